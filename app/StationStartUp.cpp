@@ -72,12 +72,14 @@ void Station::DeleteStaleResultFile() {
 }
 
 void Station::CheckLogFolder() {
+  // A box would hold a batch's search and download until someone clicks.
   if (const auto problem = FindLogFolderProblem(logSettings_, appDir_))
-    Report(MsgKind::Warning, LogFolderProblemText(*problem), true);
+    Report(MsgKind::Warning, LogFolderProblemText(*problem), !cmdLineMode_);
 }
 
 void Station::Report(MsgKind kind, const std::string& text, bool showBox) {
-  if (Unattended()) {
+  // Whoever started a batch reads its standard error: what no box shows goes there too.
+  if (Unattended() || (cmdLineMode_ && !showBox)) {
     unattended_.Ask(kind, text, MsgButtons::Ok);
     return;
   }

@@ -51,10 +51,11 @@ ProjectReadResult ReadProjectFile(ProjectByteReader& reader, ProjectFileEnv& env
                                ? Tx(TextId::PrjUnknownMaker, u32{content.ManufacturerIndex}, u32{ManufacturerIndexMax})
                                : std::string(ProjectReadMessage(result));
   env.Log.AddInfoLine(text);
+  // Right after its line: a box that also logs (nobody watching) finds it there.
+  if (!env.CmdLineMode) env.Op.Ask(MsgKind::Information, text, MsgButtons::Ok);
   // A file of the older layout without its extension: the units get erased bytes there.
   if (result == ProjectReadResult::PrjOk && content.EepData.size() < content.EepDownloadSize)
     env.Log.AddInfoLine(Tx(TextId::PrjEepRestErased, static_cast<u32>(content.EepData.size()), content.EepDownloadSize));
-  if (!env.CmdLineMode) env.Op.Ask(MsgKind::Information, text, MsgButtons::Ok);
   return result;
 }
 

@@ -3,6 +3,7 @@
 #include "app/ChipReaction.h"
 #include "app/ObjectFileCommands.h"
 #include "app/ProjectSettings.h"
+#include "base/Errors.h"
 #include "chips/MainWindowControls.h"
 #include "images/ViewChecksums.h"
 #include "project/LogFileWriter.h"
@@ -66,7 +67,13 @@ void SavetoProjectFile(const std::string& path, const ProgramControls& controls,
   env.Model.ProjectFlags = ProjectFlagsOf(controls, env.Model.Params);
   CollectProgramSettings(controls, env.Model, env.Log);
   ProjectFileEnv file = FileEnv(env);
-  WriteProjectFile(path, env.Model.Params.ProtocolKind, file);
+  try {
+    WriteProjectFile(path, env.Model.Params.ProtocolKind, file);
+  } catch (const EInOutError& e) {
+    // The error box is gone once closed; the log keeps the path and the reason.
+    env.Log.AddInfoLine(e.what());
+    throw;
+  }
 }
 
 ProjectLoadResult LoadProjectFile(const std::string& path, const ProgramControls& controls, ProjectEnv& env) {

@@ -42,7 +42,8 @@ bool ProjectSaveAllowed(const ChipModel& model, Operator& op);
 u8 ProjectFlagsOf(const ProgramControls& controls, const ChipParams& params);
 
 // ProjectFlags, the settings collection (a bad number field raises EConvertError and
-// nothing is written), then the file, with ProtocolKind as the programmer type.
+// nothing is written), then the file, with ProtocolKind as the programmer type. A file that
+// cannot be written is logged with its path and reason, and its EInOutError raised.
 void SavetoProjectFile(const std::string& path, const ProgramControls& controls, ProjectEnv& env);
 
 // --- Load ------------------------------------------------------------------------------

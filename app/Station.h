@@ -117,7 +117,9 @@ class Station {
   void LoadLogConfig();            // 9: "GenLogX.cfg" into LogConfig()
   void InitMainFormState();        // 10 (the chip state and the images) and 11 (ProtocolKind)
   void ResetSessionState();        // 12: the chip choice forgotten, the unit sessions reset
-  void LoadPortList();             // 13: also at the device search and the off-line start
+  // 13; the connection file's lines that set no unit are named in the log. The device
+  // search and the off-line start rebuild the list without naming them again.
+  void LoadPortList();
   void ResetManufacturerIndex();   // 14
   // 19, before 15 and 18: args are the program's arguments without the program name.
   void ReadCommandLine(std::span<const std::string> args);
@@ -222,6 +224,7 @@ class Station {
  private:
   friend struct StationProbe;  // the tests' set-up of unit states
   void BindPort(u8 k);
+  void RebuildPortList();
   void RunPortEvent(u8 k, const std::function<void()>& event);
   void SerCommRequestHangup(u8 k, TComm& sender);
   bool RefusedWhileBusy(UnitSet busy, Operator& op);

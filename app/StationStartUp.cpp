@@ -51,6 +51,13 @@ void Station::ResetSessionState() {
 }
 
 void Station::LoadPortList() {
+  RebuildPortList();
+  // Dropped without a word, a unit would be missing from the batch that then succeeds.
+  const std::string file = appDir_ + std::string(PortConfigFileName);
+  for (const std::string& line : ports_.Ignored) log_.AddInfoLine(Tx(TextId::PortConfigLineIgnored, line, file));
+}
+
+void Station::RebuildPortList() {
   auto& s = *sessions_;
   s.UnitCount = qx::LoadPortList(appDir_, ports_, scan_);
   // The file names each unit's port; the search assigns them again by position.

@@ -27,7 +27,8 @@ struct ProjectEnv {
   RandomSource& Random;
   ProjectSectionBuffer& Section;
   u8 UnitCount = 1;          // the saved settings block carries SnGain times this count
-  bool CmdLineMode = false;  // batch mode: the reader's outcome is logged, not shown
+  bool CmdLineMode = false;  // batch mode: the reader's outcome is logged, not shown...
+  bool Unattended = false;   // ... but to the boxes of a run nobody watches (log and stderr)
   // The date the load line ends with; empty: today's, in the short date form.
   std::string ShortDate{};
 };

@@ -8,9 +8,9 @@ namespace qx {
 ProjectEnv Station::MakeProjectEnv(Operator& op) {
   ProjectEnv env{*model_, wire_->Driver, appDir_, log_, op, *random_, projectSection_};
   env.UnitCount = sessions_->UnitCount;
-  // A batch keeps the reader's outcome out of a box; an unattended one still shows it to
-  // its operator, whose boxes are log lines and lines on the standard error.
-  env.CmdLineMode = cmdLineMode_ != 0 && !Unattended();
+  env.CmdLineMode = cmdLineMode_ != 0;
+  // Whoever started an unattended run reads why its project was refused on the standard error.
+  env.Unattended = Unattended();
   return env;
 }
 

@@ -52,7 +52,7 @@ ProjectReadResult ReadProjectFile(ProjectByteReader& reader, ProjectFileEnv& env
                                : std::string(ProjectReadMessage(result));
   env.Log.AddInfoLine(text);
   // Right after its line: a box that also logs (nobody watching) finds it there.
-  if (!env.CmdLineMode) env.Op.Ask(MsgKind::Information, text, MsgButtons::Ok);
+  if (!env.CmdLineMode || env.Unattended) env.Op.Ask(MsgKind::Information, text, MsgButtons::Ok);
   // A file of the older layout without its extension: the units get erased bytes there.
   if (result == ProjectReadResult::PrjOk && content.EepData.size() < content.EepDownloadSize)
     env.Log.AddInfoLine(Tx(TextId::PrjEepRestErased, static_cast<u32>(content.EepData.size()), content.EepDownloadSize));

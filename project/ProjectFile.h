@@ -23,8 +23,11 @@ struct ProjectFileEnv {
   ProjectSectionBuffer& Section;
   // Units in use: the stored settings block carries SnGain times this count.
   u8 UnitCount = 1;
-  // Command-line mode: the reader logs its outcome without a message box.
+  // Command-line mode: the reader logs its outcome without a message box...
   bool CmdLineMode = false;
+  // ... but for a run nobody watches, whose boxes (Op) are log lines and lines on the
+  // standard error.
+  bool Unattended = false;
 };
 
 // Larger than any project file; bytes beyond it are never looked at.
@@ -37,7 +40,7 @@ void WriteProjectFile(const std::string& path, u8 programmerType, ProjectFileEnv
 // Reads a project from bytes into the model and the section buffer; nothing changes unless
 // the whole file is good: its byte sum, a known maker index (PrjUnknownMaker names it) and
 // images that agree with the sums stored for them (ProjectImageCheck.h). Logs the outcome
-// and shows it unless in command-line mode.
+// and shows it unless in command-line mode (an unattended run's boxes show it).
 ProjectReadResult ReadProjectFile(std::span<const u8> bytes, ProjectFileEnv& env);
 // The same from a reader.
 ProjectReadResult ReadProjectFile(ProjectByteReader& reader, ProjectFileEnv& env);

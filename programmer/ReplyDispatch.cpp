@@ -32,8 +32,7 @@ void DispatchReplyFrame(UnitSessions& s, u8 k, u16 frameLength) {
   // only tells a status reply from a data reply (VerifyReply); the handlers read no further
   // than the bytes that came.
   u.ReplyPayloadBytes = static_cast<u16>(decoded.Length > PacketOverhead ? decoded.Length - PacketOverhead : 0);
-  const ResultHandler handler = step.Handler;
-  if (handler != NoHandler && (k == 0 || !step.Unit0Only)) handler(s, k, code);
+  if (k == 0 || !step.Unit0Only) step.Handler.value(s, k, code);
 }
 
 void DispatchStaleFrame(UnitSessions& s, u8 k, u16 frameLength) {

@@ -15,11 +15,14 @@ namespace {
 using R = DriverRequest;
 using G = GaugeRunRule;
 
+// The idle unit's: a late reply, or one to the off-line start, answers no step.
+void DropReply(UnitSessions&, u8, u8) {}
+
 constexpr StepArming ByTime{.Ticks = TicksAfterCommand, .Gauge = GaugeBy::Time, .GaugeRun = G::Set};
 constexpr StepArming ByBlocks{.Ticks = TicksAfterCommand, .Gauge = GaugeBy::Blocks, .GaugeRun = G::Clear};
 
 // One row a step, in the order of UnitStep; the checks below refuse a step without its row,
-// rows out of order, and a step other than idle whose replies nobody takes.
+// rows out of order, and a step other than idle whose replies are dropped.
 constexpr StepRow kSteps[] = {
     {.Step = StepDownloadChipData, .Reply = ReplyKind::Status, .Handler = HandleDownloadChipDataResult,
      .Request = R::Download, .Opening = ByTime},
@@ -65,7 +68,7 @@ constexpr StepRow kSteps[] = {
     // Counts the firmware's blocks, not a length.
     {.Step = StepFirmwareUpgrade, .Reply = ReplyKind::Either, .Handler = HandleFirmwareBlockResult,
      .Request = R::None, .Opening = NoOpening},
-    {.Step = StepIdle, .Reply = ReplyKind::Either, .Handler = NoHandler, .Request = R::None, .Opening = NoOpening},
+    {.Step = StepIdle, .Reply = ReplyKind::Either, .Handler = DropReply, .Request = R::None, .Opening = NoOpening},
 };
 
 constexpr bool RowsInStepOrder() {
@@ -77,7 +80,7 @@ constexpr bool RowsInStepOrder() {
 
 constexpr bool OnlyIdleDropsReplies() {
   for (const StepRow& row : kSteps) {
-    if ((row.Handler.value == NoHandler) != (row.Step.value == StepIdle)) return false;
+    if ((&row.Handler.value == &DropReply) != (row.Step.value == StepIdle)) return false;
   }
   return true;
 }

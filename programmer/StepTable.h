@@ -17,10 +17,8 @@ struct UnitSessions;
 enum class ReplyKind : u8 { Status, Data, Either };
 
 // A step's result handler (programmer/ResultHandlers.h): the reply's status code, or 0 for a
-// data reply, whose bytes lie in the unit's packet slot.
-using ResultHandler = void (*)(UnitSessions& s, u8 k, u8 code);
-// The replies of a step without a handler are dropped.
-inline constexpr ResultHandler NoHandler = nullptr;
+// data reply, whose bytes lie in the unit's packet slot. A function, never null.
+using ResultHandler = void (&)(UnitSessions& s, u8 k, u8 code);
 
 // The requests that carry driver bytes.
 enum class DriverRequest : u8 {
@@ -49,7 +47,7 @@ inline constexpr std::optional<StepArming> NoOpening = std::nullopt;
 struct StepRow {
   Required<UnitStep> Step;
   Required<ReplyKind> Reply;
-  Required<ResultHandler> Handler;  // NoHandler: the step's replies are dropped
+  Required<ResultHandler> Handler;
   Required<DriverRequest> Request;
   u16 Segment = 0;  // the driver's segment-table entry the request carries (DriverSegments.h); 0: none
   Required<std::optional<StepArming>> Opening;  // NoOpening: OpenStep does not open it

@@ -73,7 +73,7 @@ constexpr StepRow kSteps[] = {
 
 constexpr bool RowsInStepOrder() {
   for (std::size_t i = 0; i < std::size(kSteps); ++i) {
-    if (static_cast<std::size_t>(kSteps[i].Step.value) != i) return false;
+    if (kSteps[i].Step.value != kUnitSteps[i]) return false;
   }
   return true;
 }
@@ -85,7 +85,7 @@ constexpr bool OnlyIdleDropsReplies() {
   return true;
 }
 
-static_assert(std::size(kSteps) == static_cast<std::size_t>(UnitStep::Count), "a step without its row");
+static_assert(std::size(kSteps) == kUnitStepCount, "a step without its row");
 static_assert(RowsInStepOrder(), "the rows stand in the order of UnitStep");
 static_assert(OnlyIdleDropsReplies(), "a step's replies go to its handler; only the idle unit's are dropped");
 
@@ -94,8 +94,10 @@ static_assert(OnlyIdleDropsReplies(), "a step's replies go to its handler; only 
 std::span<const StepRow> StepRows() { return kSteps; }
 
 const StepRow& StepRowOf(UnitStep step) {
-  const auto i = static_cast<std::size_t>(step);
-  if (i >= std::size(kSteps)) throw std::logic_error("no such unit step: " + std::to_string(i));
+  const std::size_t i = StepIndex(step);
+  if (i >= std::size(kSteps)) {
+    throw std::logic_error("no such unit step: " + std::to_string(static_cast<unsigned>(step)));
+  }
   return kSteps[i];
 }
 

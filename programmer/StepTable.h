@@ -56,7 +56,7 @@ struct StepRow {
 
 // Every row, in the order of UnitStep.
 std::span<const StepRow> StepRows();
-// Count and values cast from outside the enumeration are no step: std::logic_error.
+// A value cast from outside the list is no step: std::logic_error.
 const StepRow& StepRowOf(UnitStep step);
 
 }  // namespace qx

@@ -14,10 +14,9 @@ namespace {
 // failure through its row and ends once with the code's text; only an idle unit, and a unit
 // other than 0 in one of unit 0's reads, drop the reply and stay as they were.
 TEST(StepTable, EveryStepButIdleEndsOnAFailingReply) {
-  for (std::size_t i = 0; i < static_cast<std::size_t>(UnitStep::Count); ++i) {
-    const auto step = static_cast<UnitStep>(i);
+  for (const UnitStep step : kUnitSteps) {
     for (const u8 k : {u8{0}, u8{3}}) {
-      SCOPED_TRACE("step " + std::to_string(i) + ", unit " + std::to_string(k));
+      SCOPED_TRACE("step " + std::to_string(static_cast<unsigned>(step)) + ", unit " + std::to_string(k));
       SessionWorld w;
       auto& u = w.U(k);
       u.StepState = step;

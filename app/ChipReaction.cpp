@@ -22,7 +22,7 @@ WindowChanges MCUNameEditChange(const ChipReactionEnv& env) {
   log.AddInfoLine(Tx(TextId::ChipMainEepSizes, p.MainFlashSize, p.EepSize));
 
   // A missing or bad driver is reported by the loader; the rest of the reaction runs on.
-  if (p.UseFlashDriver) LoadFlashDriver(env.Driver, m.ChipName, p.FamilyCode, env.AppDir, env.Op);
+  if (p.UseFlashDriver) LoadFlashDriver(env.Driver, m.ChipName, p.FamilyCode, env.AppDir, env.Op, log);
 
   log.AddLine("");
   log.AddInfoLine(Tx(TextId::ChipMainSizeLine, p.MainFlashSize));

@@ -3,6 +3,7 @@
 #include "app/ImageViews.h"
 #include "chips/ControlChangeMaking.h"
 #include "chips/FamilySetup.h"
+#include "images/ViewChecksums.h"
 #include "texts/Texts.h"
 
 namespace qx {
@@ -34,6 +35,9 @@ WindowChanges MCUNameEditChange(const ChipReactionEnv& env) {
     log.AddInfoLine(Tx(TextId::ChipEepEndLine, p.EepEnd));
   }
 
+  // The chip's programmed ranges replace the last job's, also for the chip chosen again.
+  TakeImageSums(m);
+  env.Op.ChecksumsChanged();
   if (p.OptionCode != 0) {
     ShowOptionData(m, env.Op);
   } else {

@@ -34,6 +34,9 @@ void HandleReadOptionResult(UnitSessions& s, u8 k, u8 code);
 void HandleReadMainResult(UnitSessions& s, u8 k, u8 code);
 void HandleReadEepResult(UnitSessions& s, u8 k, u8 code);
 void HandleReadChecksumResult(UnitSessions& s, u8 k, u8 code);
+// A step of unit k that has failed: a main or data-flash read-back that stored blocks before
+// it stopped has changed that image, whose sums it takes again.
+void ReadBackStopped(UnitSessions& s, u8 k, u8 step);
 // Unit 0 only: the chip-information read and the read of ReadLength bytes from ReadStart,
 // and their replies.
 void StartReadChipInfo(UnitSessions& s, u8 k);

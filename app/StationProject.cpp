@@ -9,6 +9,7 @@ ProjectEnv Station::MakeProjectEnv(Operator& op) {
   ProjectEnv env{*model_, wire_->Driver, appDir_, log_, op, *random_, projectSection_};
   env.UnitCount = sessions_->UnitCount;
   env.CmdLineMode = cmdLineMode_ != 0;
+  env.ErrorOut = errorOut_;
   return env;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Writing and reading project files with the messages the operator sees.
+#include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "images/ChipModel.h"
 #include "base/MessageLog.h"
@@ -23,8 +25,10 @@ struct ProjectFileEnv {
   ProjectSectionBuffer& Section;
   // Units in use: the stored settings block carries SnGain times this count.
   u8 UnitCount = 1;
-  // Command-line mode: the reader logs its outcome without a message box.
+  // Command-line mode: the reader logs its outcome without a message box, and what it would
+  // have asked about the images goes to ErrorOut (the standard error) as well.
   bool CmdLineMode = false;
+  std::function<void(std::string_view line)> ErrorOut{};
 };
 
 // Larger than any project file; bytes beyond it are never looked at.
@@ -35,9 +39,13 @@ inline constexpr std::size_t ProjectFileReadLimit = 16u << 20;
 void WriteProjectFile(const std::string& path, u8 programmerType, ProjectFileEnv& env);
 
 // Reads a project from bytes into the model and the section buffer; nothing changes unless
-// the whole file is good: its byte sum, a known maker index (PrjUnknownMaker names it) and
-// images that agree with the sums stored for them (ProjectImageCheck.h). Logs the outcome
-// and shows it unless in command-line mode.
+// the whole file is good: its structure and byte sum, a known maker index (PrjUnknownMaker
+// names it), a settings block that passes its own check and agrees with the header
+// (ProjectHeaderCheck.h); a refusal logs the check that failed. Image sums that disagree
+// with the images (ProjectImageCheck.h) are logged, each with its ranges; in command-line
+// mode also written to ErrorOut and the file is taken, else a box asks: OK takes it, Abort
+// keeps the current job (PrjKeptCurrentJob). Logs the outcome and shows it unless in
+// command-line mode.
 ProjectReadResult ReadProjectFile(std::span<const u8> bytes, ProjectFileEnv& env);
 // The same from a reader.
 ProjectReadResult ReadProjectFile(ProjectByteReader& reader, ProjectFileEnv& env);

@@ -149,6 +149,28 @@ void ExpectTheSumsOfTheImages(ProjectWindow& p, bool statusBar) {
   EXPECT_EQ(StatusPanel(p, 1).toStdString(), chip);
 }
 
+// A window's own job, which a file it does not take must leave as it is.
+struct OwnJob {
+  std::vector<u8> main;
+  std::vector<u8> eep;
+  std::vector<u8> options;
+};
+
+OwnJob LoadOwnJob(ProjectWindow& w, unsigned seed) {
+  w.ChooseChip();
+  w.LoadHex("own.hex", 0, RandomBytes(0x1800, seed));
+  w.Boxes();
+  const auto& options = w.w.Model().OptionImage;
+  return {w.Programmed(), w.DataFlash(), std::vector<u8>(options.begin(), options.end())};
+}
+
+void ExpectTheJobStays(ProjectWindow& w, const OwnJob& job) {
+  EXPECT_EQ(w.w.TextOf("MCUNameEdit"), kChip);
+  EXPECT_EQ(w.Programmed(), job.main);
+  EXPECT_EQ(w.DataFlash(), job.eep);
+  EXPECT_TRUE(std::equal(job.options.begin(), job.options.end(), w.w.Model().OptionImage.begin()));
+}
+
 // Saved, opened in another window and in this one, then saved and opened once more (a job
 // after a load): every time without refusal, the images as they were.
 void SaveAndOpenTwice(ProjectWindow& p) {
@@ -299,14 +321,9 @@ TEST(ProjectStatesWindow, DamageNoSavedFileCanShowIsRefusedAndTheJobStays) {
   cases.emplace_back("two settings bytes", [cfg](auto& f) { test::Cancel(f, cfg + SbHeaderAt + 32, cfg + SbHeaderAt + 33); });
   cases.emplace_back("two option bytes", [cfg](auto& f) { test::Cancel(f, cfg + SbOptionLowAt, cfg + SbOptionLowAt + 9); });
 
-  // The window's own job, which must stay.
   ProjectWindow w;
   ASSERT_TRUE(w.linked);
-  w.ChooseChip();
-  w.LoadHex("own.hex", 0, RandomBytes(0x1800, 52));
-  w.Boxes();
-  const std::vector<u8> main = w.Programmed();
-  const std::vector<u8> eep = w.DataFlash();
+  const OwnJob own = LoadOwnJob(w, 52);
   for (const auto& [name, damage] : cases) {
     SCOPED_TRACE(name);
     std::vector<u8> bad = bytes;
@@ -318,9 +335,7 @@ TEST(ProjectStatesWindow, DamageNoSavedFileCanShowIsRefusedAndTheJobStays) {
     const auto& lines = w.w.LogLines();
     EXPECT_EQ(lines.back(), "> 12:34:56 Project File Data Has Been Corrupted!");
     EXPECT_TRUE(lines[lines.size() - 2].starts_with("> 12:34:56 The project file fails its check of ")) << lines[lines.size() - 2];
-    EXPECT_EQ(w.w.TextOf("MCUNameEdit"), kChip);
-    EXPECT_EQ(w.Programmed(), main);
-    EXPECT_EQ(w.DataFlash(), eep);
+    ExpectTheJobStays(w, own);
   }
 }
 
@@ -360,12 +375,7 @@ TEST(ProjectStatesWindow, ImageSumsThatDisagreeAskAndAbortKeepsTheJob) {
 
     ProjectWindow w;
     ASSERT_TRUE(w.linked);
-    w.ChooseChip();
-    w.LoadHex("own.hex", 0, RandomBytes(0x1800, 62));
-    w.Boxes();
-    const std::vector<u8> main = w.Programmed();
-    const std::vector<u8> eep = w.DataFlash();
-    const std::vector<u8> options(w.w.Model().OptionImage.begin(), w.w.Model().OptionImage.end());
+    const OwnJob own = LoadOwnJob(w, 62);
 
     w.w.rig.answers = {MsgAnswer::Abort};
     w.Run(&W::SpdBtnLdPrjClick, path);
@@ -376,15 +386,13 @@ TEST(ProjectStatesWindow, ImageSumsThatDisagreeAskAndAbortKeepsTheJob) {
     EXPECT_EQ(lines.back(), "> 12:34:56 The project file has not been opened: the current job stays.");
     EXPECT_TRUE(lines[lines.size() - 2].starts_with(std::string("> 12:34:56 The project file's ") + c.image))
         << lines[lines.size() - 2];
-    EXPECT_EQ(w.Programmed(), main);
-    EXPECT_EQ(w.DataFlash(), eep);
-    EXPECT_TRUE(std::equal(options.begin(), options.end(), w.w.Model().OptionImage.begin()));
+    ExpectTheJobStays(w, own);
 
     w.w.rig.answers = {MsgAnswer::Ok};
     w.Run(&W::SpdBtnLdPrjClick, path);
     EXPECT_EQ(w.Boxes().back(), "Project File Open Success!");
     EXPECT_EQ(w.w.Model().Params.DownloadSize, download);
-    EXPECT_NE(w.Programmed(), main);
+    EXPECT_NE(w.Programmed(), own.main);
   }
 }
 

@@ -83,8 +83,8 @@ struct TakeNotes {
   std::optional<TextId> Warning;  // logged and shown
 };
 
-// An Intel HEX or S-record file into the staged model; false when it is refused (logged, and
-// shown unless the operator refused it in the box that asked).
+// An Intel HEX or S-record file into the staged model; false when it is refused (logged and
+// shown).
 bool ReadRecords(const ObjectFileContext& ctx, ChipModel& staged, ObjectFormat format, const std::string& path,
                  u32& start, u32& end, u32& sum, TakeNotes& notes) {
   const ObjectReadResult r = format == ObjectFormat::IntelHex
@@ -98,7 +98,9 @@ bool ReadRecords(const ObjectFileContext& ctx, ChipModel& staged, ObjectFormat f
   if (!r.EndRecord) {
     // What real tools write without an end record is whole; a file cut short looks the same.
     if (ctx.Op.Ask(MsgKind::Warning, Tx(TextId::ObjectFileAskCutShort, path), MsgButtons::OkAbort) != MsgAnswer::Ok) {
-      ctx.Log.AddInfoLine(Tx(TextId::ObjectFileNoEndRecord, path));
+      // Closed by its own box like every other refusal: an operator's Enter meant for that
+      // box would otherwise reach the window and start Auto.
+      LogAndShow(ctx, MsgKind::Error, Tx(TextId::ObjectFileNoEndRecord, path));
       return false;
     }
     notes.Lines.push_back(Tx(TextId::ObjectFileLoadedWithoutEnd, path));

@@ -3,6 +3,7 @@
 #include "app/ChipReaction.h"
 #include "app/ObjectFileCommands.h"
 #include "app/ProjectSettings.h"
+#include "base/Errors.h"
 #include "chips/MainWindowControls.h"
 #include "images/ViewChecksums.h"
 #include "project/LogFileWriter.h"
@@ -18,7 +19,8 @@ constexpr u8 kFlagOnlineSn = 0x02;
 constexpr u8 kFlagFlashDriver = 0x04;
 
 ProjectFileEnv FileEnv(ProjectEnv& env) {
-  return {env.Model, env.Log, env.Op, env.Random, env.Section, env.UnitCount, env.CmdLineMode, env.ErrorOut};
+  return {env.Model, env.Log,       env.Op,          env.Random,     env.Section,
+          env.UnitCount, env.CmdLineMode, env.Unattended, env.ErrorOut};
 }
 
 // The setting controls as the chip reaction's changes leave them.
@@ -66,7 +68,13 @@ void SavetoProjectFile(const std::string& path, const ProgramControls& controls,
   env.Model.ProjectFlags = ProjectFlagsOf(controls, env.Model.Params);
   CollectProgramSettings(controls, env.Model, env.Log);
   ProjectFileEnv file = FileEnv(env);
-  WriteProjectFile(path, env.Model.Params.ProtocolKind, file);
+  try {
+    WriteProjectFile(path, env.Model.Params.ProtocolKind, file);
+  } catch (const EInOutError& e) {
+    // The error box is gone once closed; the log keeps the path and the reason.
+    env.Log.AddInfoLine(e.what());
+    throw;
+  }
 }
 
 ProjectLoadResult LoadProjectFile(const std::string& path, const ProgramControls& controls, ProjectEnv& env) {

@@ -28,7 +28,8 @@ struct ProjectEnv {
   RandomSource& Random;
   ProjectSectionBuffer& Section;
   u8 UnitCount = 1;          // the saved settings block carries SnGain times this count
-  bool CmdLineMode = false;  // batch mode: the reader's outcome is logged, not shown
+  bool CmdLineMode = false;  // batch mode: the reader's outcome is logged, not shown...
+  bool Unattended = false;   // ... but to the boxes of a run nobody watches (log and stderr)
   // Batch mode: where image sums that disagree are written besides the log.
   std::function<void(std::string_view line)> ErrorOut{};
   // The date the load line ends with; empty: today's, in the short date form.
@@ -45,7 +46,8 @@ bool ProjectSaveAllowed(const ChipModel& model, Operator& op);
 u8 ProjectFlagsOf(const ProgramControls& controls, const ChipParams& params);
 
 // ProjectFlags, the settings collection (a bad number field raises EConvertError and
-// nothing is written), then the file, with ProtocolKind as the programmer type.
+// nothing is written), then the file, with ProtocolKind as the programmer type. A file that
+// cannot be written is logged with its path and reason, and its EInOutError raised.
 void SavetoProjectFile(const std::string& path, const ProgramControls& controls, ProjectEnv& env);
 
 // --- Load ------------------------------------------------------------------------------

@@ -117,16 +117,18 @@ class Station {
   void LoadLogConfig();            // 9: "GenLogX.cfg" into LogConfig()
   void InitMainFormState();        // 10 (the chip state and the images) and 11 (ProtocolKind)
   void ResetSessionState();        // 12: the chip choice forgotten, the unit sessions reset
-  void LoadPortList();             // 13: also at the device search and the off-line start
+  // 13; the connection file's lines that set no unit are named in the log. The device
+  // search and the off-line start rebuild the list without naming them again.
+  void LoadPortList();
   void ResetManufacturerIndex();   // 14
   // 19, before 15 and 18: args are the program's arguments without the program name.
   void ReadCommandLine(std::span<const std::string> args);
-  // 15: "ResDW.Txt". One that cannot be removed is logged with its reason and shown (only
-  // logged in batch mode, which then starts no download).
+  // 15: "ResDW.Txt". One that cannot be removed is logged with its reason and shown (in
+  // batch mode, which then starts no download, logged and on the standard error).
   void DeleteStaleResultFile();
   // After 15: a log file that cannot be written where the settings put it is said at once
-  // (a log line and a box, the line only in an unattended batch), not first at the close
-  // that loses it.
+  // (a log line and a box; in a batch the line and the standard error), not first at the
+  // close that loses it.
   void CheckLogFolder();
   void AddHelloLine();             // 17
   // 18: a missing file gives a log line and a box (the line only in an unattended batch).
@@ -222,6 +224,7 @@ class Station {
  private:
   friend struct StationProbe;  // the tests' set-up of unit states
   void BindPort(u8 k);
+  void RebuildPortList();
   void RunPortEvent(u8 k, const std::function<void()>& event);
   void SerCommRequestHangup(u8 k, TComm& sender);
   bool RefusedWhileBusy(UnitSet busy, Operator& op);
@@ -229,7 +232,7 @@ class Station {
   // The operator of the batch steps: boxes logged only when unattended.
   Operator& BatchOperator() { return Unattended() ? static_cast<Operator&>(unattendedOp_) : op_; }
   // Logged; in a box when showBox and someone watches; on the standard error as well when
-  // nobody does.
+  // nobody does, or when a batch shows it in no box.
   void Report(MsgKind kind, const std::string& text, bool showBox);
   ProjectEnv MakeProjectEnv(Operator& op);
   ProjectLoadResult LoadProject(const std::string& path, const ProgramControls& shown, Operator& op);

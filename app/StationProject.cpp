@@ -9,6 +9,8 @@ ProjectEnv Station::MakeProjectEnv(Operator& op) {
   ProjectEnv env{*model_, wire_->Driver, appDir_, log_, op, *random_, projectSection_};
   env.UnitCount = sessions_->UnitCount;
   env.CmdLineMode = cmdLineMode_ != 0;
+  // Whoever started an unattended run reads why its project was refused on the standard error.
+  env.Unattended = Unattended();
   env.ErrorOut = errorOut_;
   return env;
 }

@@ -23,7 +23,7 @@ void Station::BitBtnFindDevClick() {
     s.Unit[k].Busy = 0;
   }
   ports_.Entries.clear();
-  LoadPortList();
+  RebuildPortList();
   op_.ArrangeProgressGauges(s.UnitCount);
   OpenPortsAndProbeDevices();
 }
@@ -56,6 +56,9 @@ void Station::OpenPortsAndProbeDevices() {
         throw;
       }
     }
+  } else {
+    // The button would otherwise do nothing at all.
+    log_.AddInfoLine(Text(TextId::NoComPort));
   }
   sleep_(50);
   for (u8 k = 0; k < s.UnitCount; ++k) {
@@ -77,7 +80,7 @@ void Station::StartOfflineProgrm1Click() {
     SetGaugeProgress(s, k, 0);
     if (comms_[k]->IsOpen()) comms_[k]->ClosePort();
   }
-  LoadPortList();
+  RebuildPortList();
   const std::size_t count = std::min<std::size_t>(ports_.Entries.size(), s.UnitCount);
   for (u8 k = 0; k < count; ++k) {
     SetUnitTimeout(s, k, TicksWhileLinking);

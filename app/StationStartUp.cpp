@@ -51,6 +51,13 @@ void Station::ResetSessionState() {
 }
 
 void Station::LoadPortList() {
+  RebuildPortList();
+  // Dropped without a word, a unit would be missing from the batch that then succeeds.
+  const std::string file = appDir_ + std::string(PortConfigFileName);
+  for (const std::string& line : ports_.Ignored) log_.AddInfoLine(Tx(TextId::PortConfigLineIgnored, line, file));
+}
+
+void Station::RebuildPortList() {
   auto& s = *sessions_;
   s.UnitCount = qx::LoadPortList(appDir_, ports_, scan_);
   // The file names each unit's port; the search assigns them again by position.
@@ -72,12 +79,14 @@ void Station::DeleteStaleResultFile() {
 }
 
 void Station::CheckLogFolder() {
+  // A box would hold a batch's search and download until someone clicks.
   if (const auto problem = FindLogFolderProblem(logSettings_, appDir_))
-    Report(MsgKind::Warning, LogFolderProblemText(*problem), true);
+    Report(MsgKind::Warning, LogFolderProblemText(*problem), !cmdLineMode_);
 }
 
 void Station::Report(MsgKind kind, const std::string& text, bool showBox) {
-  if (Unattended()) {
+  // Whoever started a batch reads its standard error: what no box shows goes there too.
+  if (Unattended() || (cmdLineMode_ && !showBox)) {
     unattended_.Ask(kind, text, MsgButtons::Ok);
     return;
   }

@@ -34,12 +34,21 @@ StopSignalPipe::StopSignalPipe() {
   sa.sa_handler = OnStopSignal;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESTART;
-  for (std::size_t i = 0; i < Signals.size(); ++i) ::sigaction(Signals[i], &sa, &previous_[i]);
+  for (std::size_t i = 0; i < Signals.size(); ++i) {
+    struct sigaction now {};
+    if (::sigaction(Signals[i], nullptr, &now) != 0) continue;
+    // A parent that ignores it (nohup's SIGHUP, a background job's SIGINT) means it: a stop
+    // from there is not this run's to carry out.
+    if ((now.sa_flags & SA_SIGINFO) == 0 && now.sa_handler == SIG_IGN) continue;
+    replaced_[i] = ::sigaction(Signals[i], &sa, &previous_[i]) == 0;
+  }
 }
 
 StopSignalPipe::~StopSignalPipe() {
   if (!write_) return;
-  for (std::size_t i = 0; i < Signals.size(); ++i) ::sigaction(Signals[i], &previous_[i], nullptr);
+  for (std::size_t i = 0; i < Signals.size(); ++i) {
+    if (replaced_[i]) ::sigaction(Signals[i], &previous_[i], nullptr);
+  }
   gWriteFd = -1;
 }
 

@@ -4,7 +4,8 @@
 // log unwritten. main() makes one before anything else, so a stop that comes while the
 // application and the window are still being built waits in the pipe until the event loop
 // (or the start-up, when it is done) takes it. The handler only writes the signal's number
-// into the pipe. One instance at a time; the old dispositions are restored when it goes.
+// into the pipe. A signal the parent set to be ignored stays ignored. One instance at a
+// time; the dispositions it replaced are restored when it goes.
 #include <signal.h>
 
 #include <array>
@@ -33,6 +34,7 @@ class StopSignalPipe {
   UniqueFd read_;
   UniqueFd write_;
   std::array<struct sigaction, Signals.size()> previous_{};
+  std::array<bool, Signals.size()> replaced_{};
 };
 
 }  // namespace qx

@@ -10,6 +10,7 @@
 #include "app/ImageViews.h"
 #include "app/ProgramSettings.h"
 #include "app/Station.h"
+#include "base/Required.h"
 
 namespace qx {
 
@@ -28,12 +29,12 @@ enum class UnitStart : u8 {
   ReadChipInfo,  // the unit-0 guard, the chip-information read
 };
 
-// Starter and Chain have no default: a row that leaves either out does not build, so no
-// start runs on a chain flag an earlier command left behind.
+// Starter and Chain have no default: a row that leaves either out does not build, whatever
+// the warnings, so no start runs on a chain flag an earlier command left behind.
 struct UnitCommandRule {
   UnitStart Start = UnitStart::AllUnits;
-  UnitStarter Starter;
-  AutoChainRule Chain;
+  Required<UnitStarter> Starter;
+  Required<AutoChainRule> Chain;
   bool ChipPageToFront = true;      // the chip settings page comes to the front first
   bool ActivatePanelBtns = false;   // and the command panel becomes the active control
   bool CustomerBlock = false;       // the Silergy customer information block, first

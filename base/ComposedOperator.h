@@ -21,9 +21,11 @@ class ComposedOperator : public Operator {
   void LogCleared() override { log_.LogCleared(); }
   void SetInfoCaption(std::string_view text) override { log_.SetInfoCaption(text); }
 
-  void UnitStepBegan(u8 unit, u8 step, const UnitGauge& gauge) override { units_.UnitStepBegan(unit, step, gauge); }
+  void UnitStepBegan(u8 unit, UnitStep step, const UnitGauge& gauge) override {
+    units_.UnitStepBegan(unit, step, gauge);
+  }
   void UnitProgress(u8 unit, const UnitGauge& gauge) override { units_.UnitProgress(unit, gauge); }
-  void UnitStepEnded(u8 unit, u8 step, u8 code, bool ok, const UnitGauge& gauge) override {
+  void UnitStepEnded(u8 unit, UnitStep step, u8 code, bool ok, const UnitGauge& gauge) override {
     units_.UnitStepEnded(unit, step, code, ok, gauge);
   }
   void AdvanceSerialNumber(u8 unit) override { units_.AdvanceSerialNumber(unit); }

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "base/Types.h"
+#include "base/UnitStep.h"
 
 namespace qx {
 
@@ -57,15 +58,15 @@ class LogView {
 // block, the 10 ms creep, a progress report of the unit's own programming); a step ended.
 // code: the unit's status or the program's own (ResultCode; the time-out ends with 64),
 // StepFailedWithoutCode when there is none; ok: the step succeeded. step is the step that
-// ended; StepIdle (240) when none was running (a bad frame from an idle unit still turns its
+// ended; StepIdle when none was running (a bad frame from an idle unit still turns its
 // gauge red). A chain that goes on to its next step begins that step without ending the
 // previous one, so a chain ends exactly once.
 class UnitEvents {
  public:
   virtual ~UnitEvents() = default;
-  virtual void UnitStepBegan(u8 unit, u8 step, const UnitGauge& gauge) = 0;
+  virtual void UnitStepBegan(u8 unit, UnitStep step, const UnitGauge& gauge) = 0;
   virtual void UnitProgress(u8 unit, const UnitGauge& gauge) = 0;
-  virtual void UnitStepEnded(u8 unit, u8 step, u8 code, bool ok, const UnitGauge& gauge) = 0;
+  virtual void UnitStepEnded(u8 unit, UnitStep step, u8 code, bool ok, const UnitGauge& gauge) = 0;
   // A chip of unit k's automatic chain is complete: the serial number moves on (when the
   // window's serial-number boxes say so).
   virtual void AdvanceSerialNumber(u8 unit) = 0;

@@ -4,10 +4,10 @@
 // the unit's port. They return the packet length (0 for the probe, which is no packet).
 #include "images/ChipModel.h"
 #include "base/Types.h"
+#include "base/UnitStep.h"
 #include "programmer/ProtocolState.h"
 #include "programmer/RandomSource.h"
 #include "programmer/UnitPort.h"
-#include "programmer/UnitStep.h"
 
 namespace qx {
 
@@ -20,7 +20,7 @@ struct CommandTarget {
   RandomSource& Random;
   UnitPort& Port;
   u8 Unit = 0;
-  u8 StepState = StepIdle;
+  UnitStep StepState = StepIdle;
   u8 UnitCount = 1;
 };
 

@@ -1,6 +1,7 @@
 #include "programmer/DownloadChain.h"
 
 #include "programmer/ResultCode.h"
+#include "programmer/ResultHandlers.h"
 #include "programmer/UnitStepFramework.h"
 #include "programmer/UnitStepTarget.h"
 #include "texts/Texts.h"
@@ -39,8 +40,7 @@ void StartDownloadChipData(UnitSessions& s, u8 k) {
   OpenStep(s, k,
            {.Step = StepDownloadChipData,
             .Text = Text(TextId::DownloadChipDataStart),
-            .Length = s.Model.Params.DownloadSize,
-            .GaugeRun = true});
+            .Length = s.Model.Params.DownloadSize});
   if (RefuseWithoutDriver(s, k) || RefuseRepeatingSerialNumbers(s, k)) return;
   SendChipDataCmd(UnitTarget(s, k), RandomWord(s.Random));
 }

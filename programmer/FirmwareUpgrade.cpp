@@ -2,6 +2,7 @@
 
 #include "programmer/FirmwareCommands.h"
 #include "programmer/ResultCode.h"
+#include "programmer/ResultHandlers.h"
 #include "programmer/UnitStepFramework.h"
 #include "programmer/UnitStepTarget.h"
 #include "texts/Texts.h"

@@ -152,8 +152,8 @@ void LoadFlashDriver(FlashDriver& driver, std::string_view chipName, u8 familyCo
   driver.DriverLoaded = 1;
 }
 
-u16 CopyDriverStepSegment(const FlashDriver& driver, u8 stepState, std::span<u8, PacketSlotSize> packet, u16 destAt) {
-  return CopySegment(driver, StepSegmentEntry(stepState), packet, destAt);
+u16 CopyDriverStepSegment(const FlashDriver& driver, UnitStep step, std::span<u8, PacketSlotSize> packet, u16 destAt) {
+  return CopySegment(driver, StepSegmentEntry(step), packet, destAt);
 }
 
 u16 CopyDriverCommonSegment(const FlashDriver& driver, std::span<u8, PacketSlotSize> packet, u16 destAt) {

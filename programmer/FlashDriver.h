@@ -9,6 +9,7 @@
 #include "base/MessageLog.h"
 #include "base/Operator.h"
 #include "base/Types.h"
+#include "base/UnitStep.h"
 #include "chips/DriverFileRow.h"
 #include "programmer/DriverSegments.h"
 #include "programmer/WireBuffers.h"
@@ -73,9 +74,9 @@ DriverImageVerdict CheckDriverImage(std::span<const u8, DriverImageSize> image, 
 void LoadFlashDriver(FlashDriver& driver, std::string_view chipName, u8 familyCode, std::string_view appDir,
                      MessageBoxes& op, MessageLog& log);
 
-// Copies the segment that stepState selects into packet from destAt on and returns its
-// length; 0 for a step without a segment, an empty entry, or no valid driver loaded.
-u16 CopyDriverStepSegment(const FlashDriver& driver, u8 stepState, std::span<u8, PacketSlotSize> packet, u16 destAt);
+// Copies the segment that step selects into packet from destAt on and returns its length;
+// 0 for a step without a segment, an empty entry, or no valid driver loaded.
+u16 CopyDriverStepSegment(const FlashDriver& driver, UnitStep step, std::span<u8, PacketSlotSize> packet, u16 destAt);
 // The same for the common segment (entry at 48), whatever the step.
 u16 CopyDriverCommonSegment(const FlashDriver& driver, std::span<u8, PacketSlotSize> packet, u16 destAt);
 

@@ -3,6 +3,7 @@
 // verification of main flash and data flash, option data, and the reads.
 #include <string_view>
 
+#include "base/UnitStep.h"
 #include "programmer/UnitSessions.h"
 
 namespace qx {
@@ -22,26 +23,11 @@ void StartReadOption(UnitSessions& s, u8 k);
 void StartReadMain(UnitSessions& s, u8 k);
 void StartReadEep(UnitSessions& s, u8 k);
 void StartReadChecksum(UnitSessions& s, u8 k);
-
-void HandleBlankCheckResult(UnitSessions& s, u8 k, u8 code);
-void HandleEraseResult(UnitSessions& s, u8 k, u8 code);
-void HandleProgramMainResult(UnitSessions& s, u8 k, u8 code);
-void HandleProgramEepResult(UnitSessions& s, u8 k, u8 code);
-void HandleVerifyMainResult(UnitSessions& s, u8 k, u8 code);
-void HandleVerifyEepResult(UnitSessions& s, u8 k, u8 code);
-void HandleWriteOptionResult(UnitSessions& s, u8 k, u8 code);
-void HandleReadOptionResult(UnitSessions& s, u8 k, u8 code);
-void HandleReadMainResult(UnitSessions& s, u8 k, u8 code);
-void HandleReadEepResult(UnitSessions& s, u8 k, u8 code);
-void HandleReadChecksumResult(UnitSessions& s, u8 k, u8 code);
 // A step of unit k that has failed: a main or data-flash read-back that stored blocks before
 // it stopped has changed that image, whose sums it takes again.
-void ReadBackStopped(UnitSessions& s, u8 k, u8 step);
-// Unit 0 only: the chip-information read and the read of ReadLength bytes from ReadStart,
-// and their replies.
+void ReadBackStopped(UnitSessions& s, u8 k, UnitStep step);
+// Unit 0 only: the chip-information read and the read of ReadLength bytes from ReadStart.
 void StartReadChipInfo(UnitSessions& s, u8 k);
 void StartReadAddress(UnitSessions& s, u8 k);
-void HandleReadChipInfoResult(UnitSessions& s, u8 k, u8 code);
-void HandleReadAddressResult(UnitSessions& s, u8 k, u8 code);
 
 }  // namespace qx

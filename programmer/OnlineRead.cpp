@@ -11,6 +11,7 @@
 #include "programmer/Frame.h"
 #include "programmer/OnlineChains.h"
 #include "programmer/ResultCode.h"
+#include "programmer/ResultHandlers.h"
 #include "programmer/UnitStepFramework.h"
 #include "programmer/UnitStepTarget.h"
 #include "texts/Texts.h"
@@ -43,7 +44,6 @@ void SendReadEepBlock(UnitSessions& s, u8 k) {
 
 void StartReadOption(UnitSessions& s, u8 k) {
   s.Log.AddLine("");
-  // GaugeRun stays as the previous step left it.
   OpenStep(s, k,
            {.Step = StepReadOption, .Text = Text(TextId::ReadOptionStart), .Length = s.Model.Params.DownloadSize});
   if (RefuseWithoutDriver(s, k)) return;
@@ -59,7 +59,7 @@ void HandleReadOptionResult(UnitSessions& s, u8 k, u8 code) {
 }
 
 void StartReadMain(UnitSessions& s, u8 k) {
-  OpenStep(s, k, BlockStepOpening(StepReadMain, Text(TextId::ReadMainStart), s.Model.Params.MainFlashSize));
+  OpenStep(s, k, {.Step = StepReadMain, .Text = Text(TextId::ReadMainStart), .Length = s.Model.Params.MainFlashSize});
   if (!ReadBackFitsImage(s.Model.Params)) {
     AddUnitInfoLine(s, k, Text(TextId::ReadBackPastImage));
     return EndUnitStep(s, k, true);
@@ -109,7 +109,7 @@ void HandleReadEepResult(UnitSessions& s, u8 k, u8 code) {
   s.Op.ShowEepData();
 }
 
-void ReadBackStopped(UnitSessions& s, u8 k, u8 step) {
+void ReadBackStopped(UnitSessions& s, u8 k, UnitStep step) {
   if ((step != StepReadMain && step != StepReadEep) || s.Unit[k].BlockIndex == 0) return;
   // The programmed ranges stay: the bytes read go out only where they lie inside them.
   TakeImageSums(s.Model);
@@ -118,11 +118,7 @@ void ReadBackStopped(UnitSessions& s, u8 k, u8 step) {
 
 void StartReadChecksum(UnitSessions& s, u8 k) {
   OpenStep(s, k,
-           {.Step = StepReadChecksum,
-            .Text = Text(TextId::ReadChecksumStart),
-            .Length = s.Model.Params.DownloadSize,
-            .BlockMode = true,
-            .GaugeRun = true});
+           {.Step = StepReadChecksum, .Text = Text(TextId::ReadChecksumStart), .Length = s.Model.Params.DownloadSize});
   if (RefuseWithoutDriver(s, k)) return;
   SendChipCommand(UnitTarget(s, k), CmdChipOperation, OpReadChecksum);
 }
@@ -135,10 +131,10 @@ void HandleReadChecksumResult(UnitSessions& s, u8 k, u8 code) {
   EndUnitStep(s, k, false);
 }
 
+// Its start line is no unit's.
 void StartReadChipInfo(UnitSessions& s, u8 k) {
-  s.Unit[k].StepState = StepReadChipInfo;
   s.Log.AddInfoLine(Text(TextId::ReadChipInfoStart));
-  BeginUnitStep(s, k, TicksAfterCommand, s.Model.Params.MainFlashSize, false);
+  OpenStep(s, k, {.Step = StepReadChipInfo, .Text = NoStartLine, .Length = s.Model.Params.MainFlashSize});
   // A chip command of some families carries the driver's common segment.
   if (RefuseWithoutDriver(s, k)) return;
   SendChipCommand(UnitTarget(s, k), CmdChipOperation, OpReadChipInfo);
@@ -160,8 +156,7 @@ void HandleReadChipInfoResult(UnitSessions& s, u8 k, u8 code) {
 
 // No start line: the gauge, set past its time scale, shows the read.
 void StartReadAddress(UnitSessions& s, u8 k) {
-  s.Unit[k].StepState = StepReadAddress;
-  BeginUnitStep(s, k, TicksAfterCommand, s.Model.Params.MainFlashSize, false);
+  OpenStep(s, k, {.Step = StepReadAddress, .Text = NoStartLine, .Length = s.Model.Params.MainFlashSize});
   SetGaugeProgress(s, k, 250);
   SendReadAddressCmd(UnitTarget(s, k), OpReadAddress);
 }

@@ -2,6 +2,7 @@
 #include "programmer/CommandCodes.h"
 #include "programmer/OnlineChains.h"
 #include "programmer/ResultCode.h"
+#include "programmer/ResultHandlers.h"
 #include "programmer/UnitStepFramework.h"
 #include "programmer/UnitStepTarget.h"
 #include "texts/Texts.h"
@@ -26,7 +27,7 @@ void ContinueChainOrEnd(UnitSessions& s, u8 k, void (*next)(UnitSessions&, u8)) 
 }  // namespace
 
 void OpenBlankCheck(UnitSessions& s, u8 k, std::string_view text) {
-  OpenStep(s, k, {.Step = StepBlankCheck, .Text = text, .Length = s.Model.Params.DownloadSize, .GaugeRun = true});
+  OpenStep(s, k, {.Step = StepBlankCheck, .Text = text, .Length = s.Model.Params.DownloadSize});
   if (RefuseWithoutDriver(s, k)) return;
   SendChipCommand(UnitTarget(s, k), CmdChipOperation, OpBlankCheck);
 }
@@ -52,12 +53,7 @@ void HandleBlankCheckResult(UnitSessions& s, u8 k, u8 code) {
 }
 
 void StartErase(UnitSessions& s, u8 k, std::string_view text) {
-  OpenStep(s, k,
-           {.Step = StepErase,
-            .Text = text,
-            .Length = s.Model.Params.DownloadSize,
-            .GaugeRun = true,
-            .Ticks = TicksForErase});
+  OpenStep(s, k, {.Step = StepErase, .Text = text, .Length = s.Model.Params.DownloadSize});
   if (RefuseWithoutDriver(s, k)) return;
   SendChipCommand(UnitTarget(s, k), CmdChipOperation, OpErase);
 }
@@ -98,10 +94,7 @@ void HandleProgramEepResult(UnitSessions& s, u8 k, u8 code) {
 
 void StartWriteOption(UnitSessions& s, u8 k) {
   OpenStep(s, k,
-           {.Step = StepWriteOption,
-            .Text = Text(TextId::WriteOptionStart),
-            .Length = s.Model.Params.DownloadSize,
-            .GaugeRun = true});
+           {.Step = StepWriteOption, .Text = Text(TextId::WriteOptionStart), .Length = s.Model.Params.DownloadSize});
   if (RefuseWithoutDriver(s, k)) return;
   SendWriteOptionCmd(UnitTarget(s, k));
 }

@@ -75,6 +75,7 @@ std::string_view ConfigLineValue(std::string_view line) {
 std::size_t ReadPortConfigFile(const std::string& path, PortList& list) {
   list.Entries.clear();
   list.CommName.fill({});
+  list.Ignored.clear();
   // Through the regular-file reader: a FIFO of that name would hold the start-up. Unreadable
   // reads as empty.
   std::optional<TextLineReader> reader;
@@ -98,9 +99,11 @@ std::size_t ReadPortConfigFile(const std::string& path, PortList& list) {
   while (inSection && next()) {
     const std::string upper = Upper(line);
     if (upper.starts_with("TOTDEV")) continue;  // the count follows the DEV lines
-    if (!upper.starts_with("DEV")) continue;
-    const int unit = DevLineUnit(upper);
-    if (unit < 0 || line.find('=') == std::string::npos) continue;
+    const int unit = upper.starts_with("DEV") ? DevLineUnit(upper) : -1;
+    if (unit < 0 || line.find('=') == std::string::npos) {
+      if (line.find_first_not_of(" \t") != std::string::npos) list.Ignored.push_back(line);
+      continue;
+    }
     std::string_view value = ConfigLineValue(line);
     while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
     std::string name = IsComName(value) ? Upper(value) : std::string(value);
@@ -113,6 +116,7 @@ std::size_t ReadPortConfigFile(const std::string& path, PortList& list) {
 
 std::size_t ScanSerialPorts(PortList& list, const PortScanSource& source) {
   list.Entries.clear();
+  list.Ignored.clear();
   std::vector<std::string> names;
   std::error_code ec;
   const fs::path ttyDir = fs::path(source.SysfsRoot) / "class" / "tty";
@@ -134,7 +138,7 @@ std::size_t ScanSerialPorts(PortList& list, const PortScanSource& source) {
 }
 
 u8 LoadPortList(std::string_view appDir, PortList& list, const PortScanSource& source) {
-  const std::string path = std::string(appDir) + "ConfigQlt.ini";
+  const std::string path = std::string(appDir) + std::string(PortConfigFileName);
   std::error_code ec;
   const std::size_t count = fs::exists(path, ec) ? ReadPortConfigFile(path, list) : ScanSerialPorts(list, source);
   return static_cast<u8>(std::min<std::size_t>(count, UnitMax));

@@ -12,11 +12,15 @@
 
 namespace qx {
 
+inline constexpr std::string_view PortConfigFileName = "ConfigQlt.ini";
+
 // What the window's port combo shows, and the port name the file gave each unit.
 struct PortList {
   std::vector<std::string> Entries;
   std::string Text;
   std::array<std::string, UnitMax> CommName{};
+  // Lines of the file's section that set nothing: a unit beyond ten, no setting at all.
+  std::vector<std::string> Ignored;
 };
 
 // True when the port can be opened for reading and writing at this moment.

@@ -2,68 +2,13 @@
 
 #include "base/ByteOrder.h"
 #include "programmer/CommandCodes.h"
-#include "programmer/DownloadChain.h"
-#include "programmer/FirmwareUpgrade.h"
 #include "programmer/Frame.h"
-#include "programmer/OnlineChains.h"
 #include "programmer/ResultCode.h"
+#include "programmer/StepTable.h"
 #include "programmer/UnitStepFramework.h"
 #include "texts/Texts.h"
 
 namespace qx {
-namespace {
-
-using Handler = void (*)(UnitSessions&, u8 k, u8 code);
-
-Handler HandlerOf(u8 step, u8 k) {
-  switch (step) {
-    case StepDownloadChipData: return HandleDownloadChipDataResult;
-    case StepDownloadMain: return HandleDownloadMainResult;
-    case StepDownloadEep: return HandleDownloadEepResult;
-    case StepDownloadDriver: return HandleDownloadDriverResult;
-    case StepBlankCheck: return HandleBlankCheckResult;
-    case StepErase: return HandleEraseResult;
-    case StepProgramMain: return HandleProgramMainResult;
-    case StepProgramEep: return HandleProgramEepResult;
-    case StepWriteOption: return HandleWriteOptionResult;
-    case StepVerifyMain: return HandleVerifyMainResult;
-    case StepVerifyEep: return HandleVerifyEepResult;
-    case StepReadMain: return HandleReadMainResult;
-    case StepReadEep: return HandleReadEepResult;
-    case StepReadChecksum: return HandleReadChecksumResult;
-    case StepReadOption: return HandleReadOptionResult;
-    case StepReadChipInfo: return k == 0 ? HandleReadChipInfoResult : nullptr;
-    case StepReadAddress: return k == 0 ? HandleReadAddressResult : nullptr;
-    case StepFirmwareUpgrade: return HandleFirmwareBlockResult;
-    default: return nullptr;
-  }
-}
-
-// The kind of reply a step's request asks for: a status, the chip's bytes, or either.
-enum class Awaits { Status, Data, Either };
-
-Awaits ReplyKindOf(u8 step) {
-  switch (step) {
-    case StepDownloadChipData:
-    case StepDownloadMain:
-    case StepDownloadEep:
-    case StepDownloadDriver:
-    case StepBlankCheck:
-    case StepErase:
-    case StepProgramMain:
-    case StepProgramEep:
-    case StepWriteOption: return Awaits::Status;
-    case StepVerifyMain:
-    case StepVerifyEep:
-    case StepReadMain:
-    case StepReadEep:
-    case StepReadChecksum:
-    case StepReadChipInfo: return Awaits::Data;
-    default: return Awaits::Either;
-  }
-}
-
-}  // namespace
 
 void DispatchReplyFrame(UnitSessions& s, u8 k, u16 frameLength) {
   auto& buf = s.Wire.Units[k];
@@ -74,11 +19,12 @@ void DispatchReplyFrame(UnitSessions& s, u8 k, u16 frameLength) {
   u8 code = VerifyReply(packet);
   if (packet[0] == PktProgressReport) return HandleProgressReport(s, k);
   auto& u = s.Unit[k];
+  const StepRow& step = StepRowOf(u.StepState);
   // A reply of the other kind than the step asked for answers nothing: a data reply (0 from
   // VerifyReply) is no "done", a status 0 or 6 carries no chip bytes. A failure code stays.
-  const Awaits awaits = ReplyKindOf(u.StepState);
+  const ReplyKind awaits = step.Reply;
   const bool data = IsDataReply(packet);
-  if (IsSuccess(code) && ((awaits == Awaits::Status && data) || (awaits == Awaits::Data && !data))) {
+  if (IsSuccess(code) && ((awaits == ReplyKind::Status && data) || (awaits == ReplyKind::Data && !data))) {
     code = ResPacketError;
   }
 
@@ -86,7 +32,7 @@ void DispatchReplyFrame(UnitSessions& s, u8 k, u16 frameLength) {
   // only tells a status reply from a data reply (VerifyReply); the handlers read no further
   // than the bytes that came.
   u.ReplyPayloadBytes = static_cast<u16>(decoded.Length > PacketOverhead ? decoded.Length - PacketOverhead : 0);
-  if (const Handler h = HandlerOf(u.StepState, k)) h(s, k, code);
+  if (k == 0 || !step.Unit0Only) step.Handler.value(s, k, code);
 }
 
 void DispatchStaleFrame(UnitSessions& s, u8 k, u16 frameLength) {

@@ -1,11 +1,9 @@
 #include "programmer/RequestLayout.h"
 
 #include <algorithm>
-#include <array>
 
 #include "chips/FamilyRequests.h"
 #include "programmer/DriverSegments.h"
-#include "programmer/UnitStep.h"
 
 namespace qx {
 namespace {
@@ -17,47 +15,11 @@ constexpr u16 ProgramStepSegAt = 4184;
 constexpr u16 ProgramCommonSegAt = 4440;
 constexpr u16 WriteOptionStepSegAt = 1112;
 
-struct StepRow {
-  u8 Step;
-  DriverRequest Request;
-  u16 EntryAt;  // 0: the step's request carries no step segment
-};
-
-constexpr std::array<StepRow, 14> StepRows = {{
-    {StepDownloadChipData, DriverRequest::Download, 0},
-    {StepDownloadDriver, DriverRequest::Download, 0},
-    {StepBlankCheck, DriverRequest::ChipCommand, SegBlankCheckAt},
-    {StepErase, DriverRequest::ChipCommand, SegEraseAt},
-    {StepReadChecksum, DriverRequest::ChipCommand, SegReadChecksumAt},
-    {StepReadOption, DriverRequest::ChipCommand, 0},
-    {StepVerifyMain, DriverRequest::ChipCommand, 0},
-    {StepVerifyEep, DriverRequest::ChipCommand, 0},
-    {StepReadMain, DriverRequest::ChipCommand, 0},
-    {StepReadEep, DriverRequest::ChipCommand, 0},
-    {StepReadChipInfo, DriverRequest::ChipCommand, 0},
-    {StepProgramMain, DriverRequest::ProgramBlock, SegProgramAt},
-    {StepProgramEep, DriverRequest::ProgramBlock, SegProgramAt},
-    {StepWriteOption, DriverRequest::WriteOption, SegWriteOptionAt},
-}};
-
-const StepRow* RowOf(u8 stepState) {
-  for (const StepRow& row : StepRows) {
-    if (row.Step == stepState) return &row;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
-DriverRequest StepRequest(u8 stepState) {
-  const StepRow* row = RowOf(stepState);
-  return row ? row->Request : DriverRequest::None;
-}
+DriverRequest StepRequest(UnitStep step) { return StepRowOf(step).Request; }
 
-u16 StepSegmentEntry(u8 stepState) {
-  const StepRow* row = RowOf(stepState);
-  return row ? row->EntryAt : 0;
-}
+u16 StepSegmentEntry(UnitStep step) { return StepRowOf(step).Segment; }
 
 SegmentPlacement DriverSegmentPlacement(DriverRequest request, u8 familyCode) {
   const FamilyRequests family = RequestsOfFamily(familyCode);
@@ -73,16 +35,16 @@ SegmentPlacement DriverSegmentPlacement(DriverRequest request, u8 familyCode) {
   return {};
 }
 
-bool StepCarriesDriver(u8 stepState, u8 familyCode) {
-  const DriverRequest request = StepRequest(stepState);
+bool StepCarriesDriver(UnitStep step, u8 familyCode) {
+  const DriverRequest request = StepRequest(step);
   if (request == DriverRequest::Download) return true;
-  return StepSegmentEntry(stepState) != 0 || DriverSegmentPlacement(request, familyCode).CommonAt != 0;
+  return StepSegmentEntry(step) != 0 || DriverSegmentPlacement(request, familyCode).CommonAt != 0;
 }
 
 u16 FurthestSegmentDestination(u16 entryAt, u8 familyCode) {
   u16 furthest = 0;
-  for (const StepRow& row : StepRows) {
-    if (row.EntryAt == entryAt) furthest = std::max(furthest, DriverSegmentPlacement(row.Request, familyCode).StepAt);
+  for (const StepRow& row : StepRows()) {
+    if (row.Segment == entryAt) furthest = std::max(furthest, DriverSegmentPlacement(row.Request, familyCode).StepAt);
   }
   if (entryAt == SegCommonAt) {
     for (const DriverRequest request : {DriverRequest::ChipCommand, DriverRequest::ProgramBlock}) {
@@ -94,8 +56,8 @@ u16 FurthestSegmentDestination(u16 entryAt, u8 familyCode) {
 
 u16 StepSegmentRoom(u16 entryAt, u8 familyCode) {
   u16 room = 0xFFFF;
-  for (const StepRow& row : StepRows) {
-    if (row.EntryAt != entryAt) continue;
+  for (const StepRow& row : StepRows()) {
+    if (row.Segment != entryAt) continue;
     const SegmentPlacement at = DriverSegmentPlacement(row.Request, familyCode);
     if (at.CommonAt != 0) room = std::min(room, static_cast<u16>(at.CommonAt - at.StepAt));
   }

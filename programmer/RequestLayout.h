@@ -1,20 +1,13 @@
 #pragma once
-// Which requests carry flash-driver segments, and where, by the unit's step and the chip
-// family (the family's own requests: chips/FamilyRequests.h); and whether the family's option
-// write is long. The builders, the driver check and the refusal of a step without a driver
-// all read these.
+// Which requests carry flash-driver segments, and where, by the unit's step (its row of the
+// step table) and the chip family (the family's own requests: chips/FamilyRequests.h); and
+// whether the family's option write is long. The builders, the driver check and the refusal
+// of a step without a driver all read these.
 #include "base/Types.h"
+#include "base/UnitStep.h"
+#include "programmer/StepTable.h"
 
 namespace qx {
-
-// The requests that carry driver bytes.
-enum class DriverRequest : u8 {
-  None,
-  Download,      // a step of the download chain, which sends the driver block
-  ChipCommand,   // SendChipCommand (0x93, 0x9B, 0x9D)
-  ProgramBlock,  // SendProgramMainBlockCmd, SendProgramEepBlockCmd
-  WriteOption,   // SendWriteOptionCmd
-};
 
 // Packet offsets of a request's segments; CommonAt 0: no common segment. Where a common
 // segment follows, the step segment's room ends where it begins.
@@ -24,15 +17,15 @@ struct SegmentPlacement {
 };
 
 // The request the step sends.
-DriverRequest StepRequest(u8 stepState);
+DriverRequest StepRequest(UnitStep step);
 // The segment-table entry of the step; 0 for a step that carries none.
-u16 StepSegmentEntry(u8 stepState);
+u16 StepSegmentEntry(UnitStep step);
 // StepAt 0 for a request without segments.
 SegmentPlacement DriverSegmentPlacement(DriverRequest request, u8 familyCode);
 
 // Whether the request of a step carries bytes of the driver for a chip of familyCode: a step
 // with a segment entry, a request with the family's common segment, and the download.
-bool StepCarriesDriver(u8 stepState, u8 familyCode);
+bool StepCarriesDriver(UnitStep step, u8 familyCode);
 
 // The furthest packet offset any request of familyCode copies the segment of entryAt to; 0
 // when none does.

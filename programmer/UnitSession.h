@@ -2,7 +2,7 @@
 // The state of one programmer unit and of its progress gauge.
 #include "base/Operator.h"
 #include "base/Types.h"
-#include "programmer/UnitStep.h"
+#include "base/UnitStep.h"
 #include "programmer/WireBuffers.h"
 
 namespace qx {
@@ -23,7 +23,7 @@ inline constexpr u16 TicksForErase = 2000;
 // The unit's received-byte count lives with its buffers (UnitBuffers::RxCount).
 struct UnitSession {
   u16 TimeoutTicks = TicksAtReset;
-  u8 StepState = StepIdle;
+  UnitStep StepState = StepIdle;
   u16 BlockCount = 0;
   u16 BlockIndex = 0;
   UnitGauge Gauge;

@@ -77,7 +77,7 @@ void EndUnitStep(UnitSessions& s, u8 k, bool failed) {
 
 void EndUnitStep(UnitSessions& s, u8 k, bool failed, u8 code) {
   auto& u = s.Unit[k];
-  const u8 step = u.StepState;
+  const UnitStep step = u.StepState;
   u.Busy = 0;
   // A failed upgrade is over for this run: the re-search of the other units need not wait
   // for it, and identification does not start it again.

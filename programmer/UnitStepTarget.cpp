@@ -1,20 +1,25 @@
 #include "programmer/UnitStepTarget.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "programmer/RequestLayout.h"
 #include "programmer/ResultCode.h"
+#include "programmer/StepTable.h"
 #include "programmer/UnitStepFramework.h"
 #include "texts/Texts.h"
 
 namespace qx {
 
 void OpenStep(UnitSessions& s, u8 k, const StepOpening& opening) {
+  const std::optional<StepArming>& arming = StepRowOf(opening.Step).Opening.value;
+  if (!arming) throw std::logic_error("the step opens otherwise");
   auto& u = s.Unit[k];
   u.StepState = opening.Step;
-  if (opening.GaugeRun.has_value()) u.GaugeRun = *opening.GaugeRun ? 1 : 0;
-  AddUnitInfoLine(s, k, opening.Text);
-  BeginUnitStep(s, k, opening.Ticks, opening.Length, opening.BlockMode);
+  if (arming->GaugeRun == GaugeRunRule::Set) u.GaugeRun = 1;
+  if (arming->GaugeRun == GaugeRunRule::Clear) u.GaugeRun = 0;
+  if (!opening.Text.value.empty()) AddUnitInfoLine(s, k, opening.Text);
+  BeginUnitStep(s, k, arming->Ticks, opening.Length, arming->Gauge == GaugeBy::Blocks);
 }
 
 void AdvanceBlockGauge(UnitSessions& s, u8 k, int lead) {
@@ -23,12 +28,8 @@ void AdvanceBlockGauge(UnitSessions& s, u8 k, int lead) {
   SetGaugeProgress(s, k, u.BlockIndex + lead);
 }
 
-StepOpening BlockStepOpening(u8 step, std::string_view text, u32 length) {
-  return {.Step = step, .Text = text, .Length = length, .BlockMode = true, .GaugeRun = false};
-}
-
-void StartBlockStep(UnitSessions& s, u8 k, u8 step, std::string_view text, u32 length, BlockSender send) {
-  OpenStep(s, k, BlockStepOpening(step, text, length));
+void StartBlockStep(UnitSessions& s, u8 k, UnitStep step, std::string_view text, u32 length, BlockSender send) {
+  OpenStep(s, k, {.Step = step, .Text = text, .Length = length});
   SendFirstBlock(s, k, send);
 }
 

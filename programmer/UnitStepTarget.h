@@ -1,10 +1,10 @@
 #pragma once
 // What the step chains hand the request builders for one unit, and the checks a step makes
 // before it sends.
-#include <optional>
 #include <span>
 #include <string_view>
 
+#include "base/Required.h"
 #include "programmer/Commands.h"
 #include "programmer/UnitSessions.h"
 
@@ -14,19 +14,20 @@ inline CommandTarget UnitTarget(UnitSessions& s, u8 k) {
   return CommandTarget{s.Model, s.Wire, s.Random, *s.Port[k], k, s.Unit[k].StepState, s.UnitCount};
 }
 
-// How a starter opens its step, with designated initializers: Step, Text and Length must be
-// given (the build fails on a missing one), the rest have their usual values.
+// How a starter opens its step, with designated initializers; each field must be given, or
+// the build fails. The time-out, the gauge's mode and GaugeRun are the step's row's
+// (programmer/StepTable.cpp).
 struct StepOpening {
-  u8 Step;
-  std::string_view Text;  // the start line
-  u32 Length;             // the bytes the step transfers or works on
-  bool BlockMode = false;  // the gauge counts blocks of Length bytes, else time
-  std::optional<bool> GaugeRun = std::nullopt;  // empty: left as it is
-  u16 Ticks = TicksAfterCommand;
+  Required<UnitStep> Step;
+  Required<std::string_view> Text;  // the unit's start line; NoStartLine: none
+  Required<u32> Length;             // the bytes the step transfers or works on
 };
+// A step that logs its start otherwise, or not at all.
+inline constexpr std::string_view NoStartLine{};
 
-// A starter's common part: the step, GaugeRun, the start line and BeginUnitStep. Then the
-// starter checks the driver and sends.
+// A starter's common part: the step, GaugeRun, the start line and BeginUnitStep, as the step's
+// row arms it. Then the starter checks the driver and sends. A step whose row has NoOpening
+// is no step to open: std::logic_error.
 void OpenStep(UnitSessions& s, u8 k, const StepOpening& opening);
 
 // Acknowledged data packet: BlockIndex += 4 and the gauge moves to BlockIndex + lead.
@@ -34,10 +35,8 @@ void AdvanceBlockGauge(UnitSessions& s, u8 k, int lead);
 
 // Sends the block at BlockIndex of unit k's step.
 using BlockSender = void (*)(UnitSessions& s, u8 k);
-// The opening of a step of blocks of length bytes: the gauge counts blocks and stops running.
-StepOpening BlockStepOpening(u8 step, std::string_view text, u32 length);
-// A step of blocks: OpenStep with BlockStepOpening, then SendFirstBlock.
-void StartBlockStep(UnitSessions& s, u8 k, u8 step, std::string_view text, u32 length, BlockSender send);
+// A step of blocks: OpenStep, then SendFirstBlock.
+void StartBlockStep(UnitSessions& s, u8 k, UnitStep step, std::string_view text, u32 length, BlockSender send);
 // The first block, unless the step is refused without its driver (RefuseWithoutDriver).
 void SendFirstBlock(UnitSessions& s, u8 k, BlockSender send);
 // A block acknowledged: the gauge advances (AdvanceBlockGauge) and, while the step has blocks

@@ -47,15 +47,18 @@ std::string DisagreementLine(const ImageSumDisagreement& d) {
   return Tx(TextId::PrjImageSumsDisagree, Text(image), u32{d.StoredCheck16}, u32{d.StoredSum16}, ranges);
 }
 
-// Image sums that disagree are said: logged, and asked about in a box (false: Abort), or in
-// command-line mode written to the standard error as well and taken.
+// Logged and, in command-line mode, written to the standard error: whoever started a batch
+// reads there why it did what it did.
+void SayInBatch(const std::string& line, ProjectFileEnv& env) {
+  env.Log.AddInfoLine(line);
+  if (env.CmdLineMode && env.ErrorOut) env.ErrorOut(line);
+}
+
+// Image sums that disagree are said, and asked about in a box (false: Abort); in command-line
+// mode the file is taken.
 bool ImagesTaken(const ProjectFileContent& content, ProjectFileEnv& env) {
   const std::vector<ImageSumDisagreement> found = CheckProjectImages(content);
-  for (const ImageSumDisagreement& d : found) {
-    const std::string line = DisagreementLine(d);
-    env.Log.AddInfoLine(line);
-    if (env.CmdLineMode && env.ErrorOut) env.ErrorOut(line);
-  }
+  for (const ImageSumDisagreement& d : found) SayInBatch(DisagreementLine(d), env);
   if (found.empty() || env.CmdLineMode) return true;
   return env.Op.Ask(MsgKind::Warning, Text(TextId::PrjImageSumsAsk), MsgButtons::OkAbort) == MsgAnswer::Ok;
 }
@@ -79,7 +82,7 @@ ProjectReadResult ReadProjectFile(ProjectByteReader& reader, ProjectFileEnv& env
   ProjectRefusal refusal;
   R result = DecodeProjectFile(reader, content, &refusal.Check);
   if (result == R::PrjOk) result = CheckDecodedProject(content, refusal);
-  if (refusal.Check != ProjectCheck::None) env.Log.AddInfoLine(ProjectRefusalLine(refusal));
+  if (refusal.Check != ProjectCheck::None) SayInBatch(ProjectRefusalLine(refusal), env);
   if (result == R::PrjOk && !ImagesTaken(content, env)) {
     // The operator has just answered: the line says what stays, no further box.
     env.Log.AddInfoLine(OutcomeText(R::PrjKeptCurrentJob, content));
@@ -88,10 +91,11 @@ ProjectReadResult ReadProjectFile(ProjectByteReader& reader, ProjectFileEnv& env
   if (result == R::PrjOk) ApplyProjectContent(content, env.Model, env.Section);
   const std::string text = OutcomeText(result, content);
   env.Log.AddInfoLine(text);
+  // Right after its line: a box that also logs (nobody watching) finds it there.
+  if (!env.CmdLineMode || env.Unattended) env.Op.Ask(MsgKind::Information, text, MsgButtons::Ok);
   // A file of the older layout without its extension: the units get erased bytes there.
   if (result == R::PrjOk && content.EepData.size() < content.EepDownloadSize)
     env.Log.AddInfoLine(Tx(TextId::PrjEepRestErased, static_cast<u32>(content.EepData.size()), content.EepDownloadSize));
-  if (!env.CmdLineMode) env.Op.Ask(MsgKind::Information, text, MsgButtons::Ok);
   return result;
 }
 

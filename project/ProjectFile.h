@@ -25,9 +25,13 @@ struct ProjectFileEnv {
   ProjectSectionBuffer& Section;
   // Units in use: the stored settings block carries SnGain times this count.
   u8 UnitCount = 1;
-  // Command-line mode: the reader logs its outcome without a message box, and what it would
-  // have asked about the images goes to ErrorOut (the standard error) as well.
+  // Command-line mode: the reader logs its outcome without a message box...
   bool CmdLineMode = false;
+  // ... but for a run nobody watches, whose boxes (Op) are log lines and lines on the
+  // standard error.
+  bool Unattended = false;
+  // Command-line mode: why a file was refused and what the reader would have asked about its
+  // images go to ErrorOut (the standard error) besides the log.
   std::function<void(std::string_view line)> ErrorOut{};
 };
 
@@ -43,9 +47,10 @@ void WriteProjectFile(const std::string& path, u8 programmerType, ProjectFileEnv
 // names it), a settings block that passes its own check and agrees with the header
 // (ProjectHeaderCheck.h); a refusal logs the check that failed. Image sums that disagree
 // with the images (ProjectImageCheck.h) are logged, each with its ranges; in command-line
-// mode also written to ErrorOut and the file is taken, else a box asks: OK takes it, Abort
-// keeps the current job (PrjKeptCurrentJob). Logs the outcome and shows it unless in
-// command-line mode.
+// mode the file is taken, else a box asks: OK takes it, Abort keeps the current job
+// (PrjKeptCurrentJob). In command-line mode the check's line and the images' lines also go
+// to ErrorOut. Logs the outcome and shows it unless in
+// command-line mode (an unattended run's boxes show it).
 ProjectReadResult ReadProjectFile(std::span<const u8> bytes, ProjectFileEnv& env);
 // The same from a reader.
 ProjectReadResult ReadProjectFile(ProjectByteReader& reader, ProjectFileEnv& env);

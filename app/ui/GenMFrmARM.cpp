@@ -322,11 +322,11 @@ void TGenMFrmARM::PaintViews(PacedViews::Pending& changes) {
 
 void TGenMFrmARM::SetInfoCaption(std::string_view text) { ui_->InfoPanel->setText(QtText(text)); }
 
-void TGenMFrmARM::UnitStepBegan(u8 unit, u8, const UnitGauge& gauge) { views_.SetGauge(unit, gauge); }
+void TGenMFrmARM::UnitStepBegan(u8 unit, UnitStep, const UnitGauge& gauge) { views_.SetGauge(unit, gauge); }
 
 void TGenMFrmARM::UnitProgress(u8 unit, const UnitGauge& gauge) { views_.SetGauge(unit, gauge); }
 
-void TGenMFrmARM::UnitStepEnded(u8 unit, u8, u8, bool, const UnitGauge& gauge) {
+void TGenMFrmARM::UnitStepEnded(u8 unit, UnitStep, u8, bool, const UnitGauge& gauge) {
   views_.SetGauge(unit, gauge);
   views_.PaintNow();  // a step's end shows exactly where it ended
 }

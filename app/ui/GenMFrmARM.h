@@ -133,9 +133,9 @@ class TGenMFrmARM : public QMainWindow, public Operator, public PortEventGuard {
   void LogCleared() override;
   void SetInfoCaption(std::string_view text) override;
   void PortListChanged(std::span<const std::string> entries, std::string_view text) override;
-  void UnitStepBegan(u8 unit, u8 step, const UnitGauge& gauge) override;
+  void UnitStepBegan(u8 unit, UnitStep step, const UnitGauge& gauge) override;
   void UnitProgress(u8 unit, const UnitGauge& gauge) override;
-  void UnitStepEnded(u8 unit, u8 step, u8 code, bool ok, const UnitGauge& gauge) override;
+  void UnitStepEnded(u8 unit, UnitStep step, u8 code, bool ok, const UnitGauge& gauge) override;
   void ShowMainHex(u32 firstIndex, u32 lastIndex) override;
   void UpdateMainHexRows(u32 firstAddress, u32 lastAddress) override;
   void ShowEepData() override;

@@ -56,9 +56,9 @@ TEST(UnattendedOperator, ComposedWithTheViewTakesOnlyTheBoxes) {
   op.PortListChanged(entries, "COM3");
   op.ArrangeProgressGauges(4);
   const UnitGauge gauge{7, 50, GaugeState::Failed};
-  op.UnitStepBegan(2, 3, gauge);
+  op.UnitStepBegan(2, StepDownloadChipData, gauge);
   op.UnitProgress(2, gauge);
-  op.UnitStepEnded(2, 3, 64, false, gauge);
+  op.UnitStepEnded(2, StepDownloadChipData, 64, false, gauge);
   op.AdvanceSerialNumber(5);
   op.ShowMainHex(0x10, 0x2F);
   op.UpdateMainHexRows(0x20, 0x3F);
@@ -87,7 +87,7 @@ TEST(UnattendedOperator, ComposedWithTheViewTakesOnlyTheBoxes) {
     EXPECT_EQ(e.gauge.Max, 50);
     EXPECT_EQ(e.gauge.State, GaugeState::Failed);
   }
-  EXPECT_EQ(view.unitEvents[2].step, 3);
+  EXPECT_EQ(view.unitEvents[2].step, StepDownloadChipData);
   EXPECT_EQ(view.unitEvents[2].code, 64);
   EXPECT_FALSE(view.unitEvents[2].ok);
   EXPECT_EQ(view.serialAdvances, std::vector<u8>{5});

@@ -255,7 +255,7 @@ TEST_F(UnitCommands, WritingCommandsLogAnEmptyLineTheSettingsAndForAutoChipTheOp
 TEST_F(UnitCommands, ReadsRunOnUnitZeroOnlyWhenItIsLinkedAndNoUnitIsBusy) {
   const struct {
     UnitCommand command;
-    u8 step;
+    UnitStep step;
     bool collects;
   } reads[] = {{UnitCommand::ReadMain, StepReadMain, true},      {UnitCommand::ReadEep, StepReadEep, true},
                {UnitCommand::ReadOption, StepReadOption, true},  {UnitCommand::ReadChecksum, StepReadChecksum, true},
@@ -298,7 +298,7 @@ TEST_F(UnitCommands, TheAddressReadChecksUnitZeroAgainAfterItsDialog) {
     const char* name;
     std::function<void()> meanwhile;
     std::string box;
-    u8 step;
+    UnitStep step;
   } cases[] = {
       {"a step began", [&] { st.StartChain(0, StartDownloadChipData, AutoChainRule::Keep); },
        "Busy programmers: 1. Please wait until they have finished!", StepDownloadChipData},

@@ -33,7 +33,7 @@
 #include "programmer/DownloadChain.h"
 #include "programmer/FirmwareFile.h"
 #include "programmer/RandomSource.h"
-#include "programmer/UnitStep.h"
+#include "base/UnitStep.h"
 #include "tests/support/IgnoredViews.h"
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -102,9 +102,9 @@ class BenchBoxes final : public qx::MessageBoxes {
 // The unit events the benchmark watches: each unit's good end of its download, with the time.
 class DownloadEnds final : public qx::UnitEvents {
  public:
-  void UnitStepBegan(u8, u8, const qx::UnitGauge&) override {}
+  void UnitStepBegan(u8, qx::UnitStep, const qx::UnitGauge&) override {}
   void UnitProgress(u8, const qx::UnitGauge&) override {}
-  void UnitStepEnded(u8 unit, u8 step, u8, bool ok, const qx::UnitGauge&) override {
+  void UnitStepEnded(u8 unit, qx::UnitStep step, u8, bool ok, const qx::UnitGauge&) override {
     if (ok && (step == qx::StepDownloadMain || step == qx::StepDownloadEep)) endOf[unit] = steady_clock::now();
   }
   void AdvanceSerialNumber(u8) override {}

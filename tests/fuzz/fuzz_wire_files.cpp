@@ -9,7 +9,7 @@
 
 #include "programmer/FirmwareFile.h"
 #include "programmer/FlashDriver.h"
-#include "programmer/UnitStep.h"
+#include "base/UnitStep.h"
 #include "tests/fuzz/FuzzChip.h"
 #include "tests/fuzz/FuzzWorkDir.h"
 
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Family 0x04 copies the common segment furthest, to 4440, as the copies below do.
     MessageLog log;  // one a run: the lines of a long run would pile up
     LoadFlashDriver(*driver, "AC7801", 0x04, dir, op, log);
-    for (u8 step : {StepBlankCheck, StepReadChecksum, StepErase, StepProgramMain, StepWriteOption}) {
+    for (UnitStep step : {StepBlankCheck, StepReadChecksum, StepErase, StepProgramMain, StepWriteOption}) {
       (void)CopyDriverStepSegment(*driver, step, *packet, 88);
       (void)CopyDriverStepSegment(*driver, step, *packet, 4184);
     }

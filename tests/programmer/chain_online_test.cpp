@@ -65,7 +65,7 @@ struct BlankCase {
   u8 autoChain;
   std::vector<std::string> texts;
   GaugeState gauge;
-  u8 nextStep;
+  UnitStep nextStep;
 };
 // Cases print as what they vary, not as their bytes.
 void PrintTo(const BlankCase& c, std::ostream* os) { *os << "code" << unsigned{c.code} << "_chain" << unsigned{c.autoChain}; }

@@ -7,7 +7,7 @@
 #include "base/ByteOrder.h"
 #include "chips/MakerRegistry.h"
 #include "programmer/FlashDriver.h"
-#include "programmer/UnitStep.h"
+#include "base/UnitStep.h"
 #include "tests/programmer/wire_support.h"
 #include "tests/support/RecordingOperator.h"
 #include "tests/unitsim/SimFiles.h"
@@ -293,7 +293,7 @@ TEST_F(DriverLoad, SegmentsBySteps) {
   ASSERT_EQ(driver->DriverLoaded, 1);
   auto slot = std::make_unique<std::array<u8, PacketSlotSize>>();
   struct Case {
-    u8 step;
+    UnitStep step;
     u16 length;
     std::size_t from;
   };

@@ -92,6 +92,26 @@ TEST_F(FirmwareLoad, LargestBodyThatFits) {
   EXPECT_TRUE(std::equal(spec.Image.begin(), spec.Image.end(), fw->Image.begin()));
 }
 
+// The simulator's --write-firmware writes the sizes the program takes and refuses the others,
+// which would give files the program refuses (a count past the image, or one that wraps in
+// its 16-bit field).
+TEST_F(FirmwareLoad, TheSimulatorWritesExactlyTheSizesTheProgramTakes) {
+  EXPECT_EQ(sim::FirmwareMaxBytes, FirmwareMaxByteCount);
+  for (const std::size_t bytes : {std::size_t{0}, std::size_t{1}, std::size_t{4096}, std::size_t{60000},
+                                  FirmwareMaxByteCount, FirmwareMaxByteCount + 1, std::size_t{61440},
+                                  std::size_t{65536}, std::size_t{200000}}) {
+    SCOPED_TRACE(bytes);
+    const sim::FirmwareFileSpec written = sim::FirmwareSpecOf("V2.6", bytes);
+    LoadBytes(sim::MakeFirmwareFile(written));
+    const bool takes = fw->FirmwareLoaded == 1;
+    EXPECT_EQ(takes, bytes <= sim::FirmwareMaxBytes);
+    if (takes) {
+      EXPECT_EQ(fw->FirmwareByteCount, bytes);
+      EXPECT_TRUE(std::equal(written.Image.begin(), written.Image.end(), fw->Image.begin()));
+    }
+  }
+}
+
 TEST(FirmwareBlocks, CountFromEndAddress) {
   FirmwareFile fw;
   for (const auto& [end, blocks] : std::vector<std::pair<u16, u16>>{{0x1000, 1}, {0x13FF, 1}, {0x1400, 2}, {0x0FFF, 0}}) {

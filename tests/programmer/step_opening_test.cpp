@@ -13,7 +13,7 @@ using Starter = void (*)(UnitSessions&, u8);
 struct OpeningCase {
   const char* name;
   Starter start;
-  u8 step;
+  UnitStep step;
   int gaugeRun;  // -1: left as it was
   u16 ticks;
   i32 progress;

@@ -54,7 +54,7 @@ struct World {
   CountingRandom Random;
   FramePort Port;
 
-  CommandTarget Target(u8 unit = 0, u8 step = StepIdle, u8 unitCount = 1) {
+  CommandTarget Target(u8 unit = 0, UnitStep step = StepIdle, u8 unitCount = 1) {
     return CommandTarget{*Model, *State, Random, Port, unit, step, unitCount};
   }
 };

@@ -14,9 +14,9 @@ class IgnoredLog final : public LogView {
 
 class IgnoredUnitEvents final : public UnitEvents {
  public:
-  void UnitStepBegan(u8, u8, const UnitGauge&) override {}
+  void UnitStepBegan(u8, UnitStep, const UnitGauge&) override {}
   void UnitProgress(u8, const UnitGauge&) override {}
-  void UnitStepEnded(u8, u8, u8, bool, const UnitGauge&) override {}
+  void UnitStepEnded(u8, UnitStep, u8, bool, const UnitGauge&) override {}
   void AdvanceSerialNumber(u8) override {}
 };
 

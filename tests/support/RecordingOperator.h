@@ -22,7 +22,7 @@ class RecordingOperator : public Operator {
     enum class Kind : u8 { Began, Progress, Ended };
     Kind kind;
     u8 unit;
-    u8 step;  // Began and Ended
+    UnitStep step;  // Began and Ended; StepIdle for Progress
     u8 code;  // Ended
     bool ok;  // Ended
     UnitGauge gauge;
@@ -39,13 +39,13 @@ class RecordingOperator : public Operator {
     portTexts.emplace_back(text);
   }
   void ArrangeProgressGauges(u8 unitCount) override { gaugeLayouts.push_back(unitCount); }
-  void UnitStepBegan(u8 unit, u8 step, const UnitGauge& gauge) override {
+  void UnitStepBegan(u8 unit, UnitStep step, const UnitGauge& gauge) override {
     unitEvents.push_back({Kind::Began, unit, step, 0, false, gauge});
   }
   void UnitProgress(u8 unit, const UnitGauge& gauge) override {
-    unitEvents.push_back({Kind::Progress, unit, 0, 0, false, gauge});
+    unitEvents.push_back({Kind::Progress, unit, StepIdle, 0, false, gauge});
   }
-  void UnitStepEnded(u8 unit, u8 step, u8 code, bool ok, const UnitGauge& gauge) override {
+  void UnitStepEnded(u8 unit, UnitStep step, u8 code, bool ok, const UnitGauge& gauge) override {
     unitEvents.push_back({Kind::Ended, unit, step, code, ok, gauge});
   }
   void ShowMainHex(u32 first, u32 last) override { mainHex.emplace_back(first, last); }

@@ -108,6 +108,15 @@ Bytes MakeFirmwareFile(const FirmwareFileSpec& spec) {
   return f;
 }
 
+FirmwareFileSpec FirmwareSpecOf(const std::string& version, std::size_t bytes) {
+  FirmwareFileSpec spec;
+  spec.Version = version;
+  spec.Image.resize(bytes);
+  for (std::size_t i = 0; i < bytes; ++i) spec.Image[i] = static_cast<std::uint8_t>(i * 13 + 1);
+  spec.EndAddress = static_cast<std::uint16_t>(0x1000 + (bytes > 0 ? bytes - 1 : 0));
+  return spec;
+}
+
 bool WriteBytesFile(const std::string& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) return false;

@@ -45,6 +45,13 @@ struct FirmwareFileSpec {
 
 Bytes MakeFirmwareFile(const FirmwareFileSpec& spec);
 
+// The largest firmware the program takes: its 64 KiB image holds the header and key (3,315
+// bytes), the body in rows of 16, the trailer (876) and the sum (4).
+inline constexpr std::size_t FirmwareMaxBytes = (0x10000 - 3315 - 876 - 4) / 16 * 16;
+// What --write-firmware writes for bytes of firmware (0 .. FirmwareMaxBytes): a counting
+// pattern ending at 0x1000 + bytes - 1.
+FirmwareFileSpec FirmwareSpecOf(const std::string& version, std::size_t bytes);
+
 bool WriteBytesFile(const std::string& path, const Bytes& bytes);
 
 }  // namespace qx::sim

@@ -51,7 +51,8 @@ const char* const kHelp =
     "\n"
     "  --write-driver CHIP DIR [BODYLEN]  writes a valid flash-driver file for CHIP as\n"
     "                       DIR/DromixDRVs/<stem>.KDV\n"
-    "  --write-firmware PATH VERSION [BYTES]  writes a valid firmware file\n";
+    "  --write-firmware PATH VERSION [BYTES]  writes a valid firmware file of BYTES\n"
+    "                       (0 to 61328, default 4096) of firmware\n";
 
 std::vector<unsigned long> Numbers(const std::string& text) {
   std::vector<unsigned long> out;
@@ -93,11 +94,11 @@ int WriteDriver(const std::string& chip, const std::string& dir, int bodyLength)
 }
 
 int WriteFirmware(const std::string& path, const std::string& version, std::size_t bytes) {
-  qx::sim::FirmwareFileSpec spec;
-  spec.Version = version;
-  spec.Image.resize(bytes);
-  for (std::size_t i = 0; i < bytes; ++i) spec.Image[i] = static_cast<std::uint8_t>(i * 13 + 1);
-  spec.EndAddress = static_cast<std::uint16_t>(0x1000 + (bytes > 0 ? bytes - 1 : 0));
+  // A larger file would be one the program refuses.
+  if (bytes > qx::sim::FirmwareMaxBytes)
+    return Fail("--write-firmware takes 0 to " + std::to_string(qx::sim::FirmwareMaxBytes) + " bytes, not " +
+                std::to_string(bytes));
+  const auto spec = qx::sim::FirmwareSpecOf(version, bytes);
   if (!qx::sim::WriteBytesFile(path, qx::sim::MakeFirmwareFile(spec))) return Fail("cannot write " + path);
   std::cout << path << "\n";
   return 0;

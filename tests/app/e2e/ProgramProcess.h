@@ -102,13 +102,9 @@ class ProgramProcess {
 
   // The kernel shows the program catching sig: its own handler is in place (SigCgt of
   // /proc/PID/status).
-  bool Catches(int sig) const {
-    std::ifstream in("/proc/" + std::to_string(pid_) + "/status");
-    for (std::string line; std::getline(in, line);) {
-      if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (sig - 1)) & 1;
-    }
-    return false;
-  }
+  bool Catches(int sig) const { return SignalMask("SigCgt:", sig); }
+  // ... and that it ignores sig (SigIgn).
+  bool Ignores(int sig) const { return SignalMask("SigIgn:", sig); }
   // The program has mapped a library whose path holds part (Qt's platform plugin, say).
   bool Maps(const std::string& part) const {
     std::ifstream in("/proc/" + std::to_string(pid_) + "/maps");
@@ -135,6 +131,14 @@ class ProgramProcess {
   }
 
  private:
+  bool SignalMask(const std::string& field, int sig) const {
+    std::ifstream in("/proc/" + std::to_string(pid_) + "/status");
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind(field, 0) == 0) return (std::stoull(line.substr(field.size()), nullptr, 16) >> (sig - 1)) & 1;
+    }
+    return false;
+  }
+
   std::string dir_;
   std::string path_;
   pid_t pid_ = -1;

@@ -178,9 +178,10 @@ TEST(Batch, FailedUnitsLeaveNoResultFileAndARepeatedSuccessCountsOnce) {
 }
 
 // Nothing starts on a project that is missing, unreadable, fails its checks, or comes while
-// a unit is busy; no result file. Without "OFF" the missing file is also shown. A refused
-// file's log names the check it failed: its byte sum, or a header field changed with a
-// change that keeps the byte sum (each field the settings block also carries), or two
+// a unit is busy; no result file. Without "OFF" the missing file is also shown; with it,
+// every line of why goes to the standard error too, the project reader's included. A
+// refused file's log names the check it failed: its byte sum, or a header field changed with
+// a change that keeps the byte sum (each field the settings block also carries), or two
 // settings bytes changed to cancel.
 TEST(Batch, AProjectThatIsNotLoadedStartsNothing) {
   struct Case {
@@ -278,11 +279,18 @@ TEST(Batch, AProjectThatIsNotLoadedStartsNothing) {
       return s;
     };
     const auto texts = run.rig.Texts();
-    for (const auto& line : c.lines) EXPECT_TRUE(Has(texts, expand(line))) << expand(line);
+    for (const auto& line : c.lines) {
+      EXPECT_TRUE(Has(texts, expand(line))) << expand(line);
+      // Whoever started a run nobody watches reads why on the standard error.
+      if (c.off) {
+        EXPECT_TRUE(Has(run.rig.errorLines, expand(line))) << expand(line);
+      }
+    }
     if (!c.check.empty()) {
       const std::string named = "The project file fails its check of " + c.check;
-      EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.starts_with(named); }))
-          << named;
+      const auto names = [&](const std::string& t) { return t.starts_with(named); };
+      EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), names)) << named;
+      EXPECT_TRUE(std::any_of(run.rig.errorLines.begin(), run.rig.errorLines.end(), names)) << named;
     }
     std::vector<std::string> boxes;
     for (const auto& m : run.rig.op.messages) boxes.push_back(m.text);
@@ -444,13 +452,13 @@ TEST(Batch, TheExitRunsOnceAndAResultFileThatCannotBeWrittenKeepsTheProgramOpenW
   run.Start({job.Path, "OFF"});
   // A folder in the result file's place once the start-up has found none to remove.
   std::filesystem::create_directories(run.rig.dir.File("ResDW.Txt") + "/held");
-  ASSERT_TRUE(run.rig.RunUntil([&] { return !run.rig.errorLines.empty(); }));
-  run.rig.RunUntil([] { return false; }, 20);
   const std::string text = "File write error: " + run.rig.dir.File("ResDW.Txt") +
                            " (Is a directory) - the batch result is not written, the program stays open!";
+  ASSERT_TRUE(run.rig.RunUntil([&] { return Has(run.rig.errorLines, text); }));
+  run.rig.RunUntil([] { return false; }, 20);
   // Nobody watches: no box waits, the log and the standard error say it once.
   EXPECT_TRUE(run.rig.op.messages.empty());
-  EXPECT_EQ(run.rig.errorLines, std::vector<std::string>{text});
+  EXPECT_EQ(std::count(run.rig.errorLines.begin(), run.rig.errorLines.end(), text), 1);
   const std::vector<std::string> texts = run.rig.Texts();
   EXPECT_EQ(std::count(texts.begin(), texts.end(), text), 1);
   EXPECT_EQ(run.rig.op.closeRequests, 0);

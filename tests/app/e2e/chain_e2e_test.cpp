@@ -41,8 +41,8 @@ class EndToEnd : public ::testing::Test {
     }
     return true;
   }
-  std::vector<u8> BeganSteps(u8 k) const {
-    std::vector<u8> steps;
+  std::vector<UnitStep> BeganSteps(u8 k) const {
+    std::vector<UnitStep> steps;
     for (const auto& e : rig.op.Events(k, Kind::Began)) steps.push_back(e.step);
     return steps;
   }
@@ -71,7 +71,7 @@ TEST_F(EndToEnd, TenUnitsLinkAndTakeADownloadOfMainAndDataFlash) {
     u32 sn = 0;
     rig.sim->WithUnit(k, [&](sim::SimUnit& u) { sn = GetLe32(u.LastSettingsBlock(), 96); });
     EXPECT_EQ(sn, 1000u + 2u * k);
-    EXPECT_EQ(BeganSteps(k), (std::vector<u8>{StepDownloadChipData, StepDownloadMain, StepDownloadEep}));
+    EXPECT_EQ(BeganSteps(k), (std::vector<UnitStep>{StepDownloadChipData, StepDownloadMain, StepDownloadEep}));
     const auto ends = rig.op.Ends(k);
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_TRUE(ends[0].ok);
@@ -105,7 +105,7 @@ TEST_F(EndToEnd, AutoChainOnTenUnitsWithFaultsFailingExactlyThoseUnits) {
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_TRUE(ends[0].ok);
     EXPECT_EQ(ends[0].step, StepWriteOption);
-    EXPECT_EQ(BeganSteps(k), (std::vector<u8>{StepBlankCheck, StepProgramMain, StepVerifyMain, StepWriteOption}));
+    EXPECT_EQ(BeganSteps(k), (std::vector<UnitStep>{StepBlankCheck, StepProgramMain, StepVerifyMain, StepWriteOption}));
     bool same = false;
     rig.sim->WithUnit(k, [&](sim::SimUnit& u) {
       same = std::equal(u.Main().begin(), u.Main().begin() + 0x8000, rig.st->Model().MainFlashImage.begin());
@@ -137,7 +137,7 @@ TEST_F(EndToEnd, OldFirmwareAndBootLoaderUnitsAmongTenAreUpgradedAndLinkAgain) {
     SCOPED_TRACE(static_cast<int>(k));
     EXPECT_TRUE(rig.sim->Stats(k).FirmwareEnded);
     EXPECT_EQ(rig.sim->Stats(k).FirmwareBlocks, 2u);
-    EXPECT_EQ(BeganSteps(k), std::vector<u8>{StepFirmwareUpgrade});
+    EXPECT_EQ(BeganSteps(k), std::vector<UnitStep>{StepFirmwareUpgrade});
     const auto ends = rig.op.Ends(k);
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_TRUE(ends[0].ok);
@@ -199,7 +199,7 @@ TEST_F(EndToEnd, AUnitZeroStartAfterAnAutoSendsOnlyItsOwnRequests) {
   const struct {
     const char* name;
     UnitStarter start;
-    u8 step;
+    UnitStep step;
   } starts[] = {
       {"blank check", StartBlankCheck, StepBlankCheck},
       {"read checksum", StartReadChecksum, StepReadChecksum},
@@ -228,7 +228,7 @@ TEST_F(EndToEnd, AUnitZeroStartAfterAnAutoSendsOnlyItsOwnRequests) {
     rig.st->StartReadOnUnit0(c.start, AutoChainRule::Clear);
     ASSERT_TRUE(rig.RunUntil([&] { return AllIdle(); }));
     EXPECT_EQ(rig.sim->Stats(0).Requests - before, fresh[i]);
-    EXPECT_EQ(BeganSteps(0), std::vector<u8>{c.step});
+    EXPECT_EQ(BeganSteps(0), std::vector<UnitStep>{c.step});
     EXPECT_EQ(rig.U(0).AutoChain, 0);
   }
 }

@@ -108,6 +108,8 @@ TEST(ProgramBatch, ADamagedProjectStartsNothing) {
   ASSERT_TRUE(program.Start({f.job.Path, "OFF"}));
   // Once every unit is linked, the batch start says on the standard error why it starts nothing.
   ASSERT_TRUE(program.WaitForOutput("The project was not loaded: no download started!", 120s)) << program.Output();
+  // The reader's reason before it, where a line script looks.
+  EXPECT_NE(program.Output().find("Project File Data Has Been Corrupted!\n"), std::string::npos) << program.Output();
   ExpectStoppedBy(program, SIGTERM);
   EXPECT_FALSE(std::filesystem::exists(f.dir.File("ResDW.Txt")));
   for (u8 k = 0; k < kUnits; ++k) {

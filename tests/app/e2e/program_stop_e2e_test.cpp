@@ -1,7 +1,8 @@
 // The real executable stopped by SIGTERM at each point of its start-up, found by what it
 // shows (its handler in place, Qt's platform plugin mapped, the files it opens and removes,
 // a unit's probe), and while the start-up waits in a box: every run ends as Exit ends it,
-// with 128 + 15 and a log that holds every line written so far.
+// with 128 + 15 and a log that holds every line written so far. A stop signal its parent
+// set to be ignored stays ignored.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/app/e2e/FolderWatch.h"
 #include "tests/app/e2e/ProgramFolder.h"
@@ -90,6 +92,40 @@ TEST(ProgramStop, ASigtermAtAnyPointOfTheStartUpEndsAsExitWithTheLogSoFar) {
     if (!c.firmware) {
       EXPECT_EQ(f.sim->Stats(0).Requests, 0u) << "the search waits for the box";
     }
+  }
+}
+
+// Started under nohup, or as a shell's background job (SIGINT ignored): the hang-up of the
+// terminal or a Ctrl+C meant for the shell passes the batch by, which downloads to its
+// units and ends as Exit does when a line script stops it with SIGTERM.
+TEST(ProgramStop, ASignalTheParentIgnoresPassesTheBatchByAndSigtermStillEndsIt) {
+  QX_NEED_PROGRAM();
+  struct Ignoring {
+    const char* name;
+    int sig;
+    std::vector<std::string> prefix;  // what starts the program with sig ignored
+  };
+  const Ignoring cases[] = {
+      {"nohup", SIGHUP, {"/usr/bin/nohup"}},
+      {"background job", SIGINT, {"/bin/sh", "-c", "trap '' INT; exec \"$0\" \"$@\""}},
+  };
+  for (const Ignoring& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!std::filesystem::exists(c.prefix[0])) GTEST_SKIP() << "no " << c.prefix[0];
+    BatchFolder f(std::vector<sim::UnitConfig>(2));
+    ProgramProcess program(kProgram, f.dir.Dir());
+    ASSERT_TRUE(program.Start({f.job.Path}, c.prefix));
+    // The application made: the program's own stop handlers are in place.
+    ASSERT_TRUE(ProgramProcess::WaitClosely([&] { return program.Maps("libqoffscreen") || !program.Running(); }, 60s));
+    EXPECT_TRUE(program.Catches(SIGTERM));
+    EXPECT_TRUE(program.Ignores(c.sig));
+    ASSERT_TRUE(program.Signal(c.sig));
+    ASSERT_TRUE(ProgramProcess::WaitFor(
+        [&] { return (f.sim->Stats(0).Restarted && f.sim->Stats(1).Restarted) || !program.Running(); }, 120s))
+        << program.Output();
+    ExpectStoppedBy(program, SIGTERM);
+    const std::string log = f.TheLog();
+    for (const char* unit : {" C1 : ", " C2 : "}) EXPECT_TRUE(Has(log, unit + std::string("Data Donwload Success!\r\n"))) << log;
   }
 }
 

@@ -137,6 +137,23 @@ TEST(ProgramUnattended, ASuccessfulBatchWhoseLogCannotBeWrittenEndsWithZeroAndTh
   EXPECT_TRUE(Has(out, ".log (Not a directory)\n")) << out;
 }
 
+// Without "OFF" too, the start-up's warning of a log folder that cannot be written is a log
+// line and a line on the standard error: no box holds the search and the downloads.
+TEST(ProgramUnattended, ABatchWithoutOffWhoseLogCannotBeWrittenStillDownloadsToItsUnits) {
+  QX_NEED_PROGRAM();
+  BatchFolder f(std::vector<sim::UnitConfig>(2));
+  f.dir.Write("KVTxLogS", "a file where the log folder belongs");
+  ProgramProcess program(kProgram, f.dir.Dir());
+  ASSERT_TRUE(program.Start({f.job.Path}));
+  ASSERT_TRUE(ProgramProcess::WaitFor(
+      [&] { return (f.sim->Stats(0).Restarted && f.sim->Stats(1).Restarted) || !program.Running(); }, 120s))
+      << program.Output();
+  const std::string out = program.Output();
+  EXPECT_TRUE(Has(out, "The log file cannot be written to \"" + f.dir.File("KVTxLogS") + "\" (Not a directory)")) << out;
+  for (u8 k = 0; k < 2; ++k) ExpectUnitHoldsTheJob(*f.sim, k, 2, f.job);
+  ExpectStoppedBy(program, SIGTERM);
+}
+
 // The old result file belongs to root in a sticky folder; the program runs as another user
 // and cannot remove it. It says so, and no unit is sent the job.
 TEST(ProgramUnattended, AnOldResultFileThatCannotBeRemovedIsNamedAndNoDownloadStarts) {

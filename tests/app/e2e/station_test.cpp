@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 
 #include "programmer/CommandCodes.h"
 #include "programmer/OnlineChains.h"
@@ -86,8 +87,9 @@ TEST(Station, StartUpWithoutPortsOrFirmwareReportsTheFileAndStopsTimer2AtOnce) {
 }
 
 // The log is written at close: a folder that cannot take it is said at start-up, while the
-// shift's log can still be saved. A box for whoever watches; in a run nobody watches
-// ("OFF") a log line and the standard error, so nothing waits for a click.
+// shift's log can still be saved. A box for whoever watches; in a batch (with or without
+// "OFF") a log line and the standard error, so neither the search nor the downloads wait
+// for a click.
 TEST(Station, ALogThatCannotBeWrittenIsSaidAtStartUp) {
   const struct {
     const char* name;
@@ -102,14 +104,18 @@ TEST(Station, ALogThatCannotBeWrittenIsSaidAtStartUp) {
       {"writable", nullptr, nullptr, nullptr, nullptr},
   };
   for (const auto& c : cases) {
-    for (const bool unattended : {false, true}) {
-      SCOPED_TRACE(std::string(c.name) + (unattended ? ", OFF" : ""));
+    for (const char* run : {"", "batch", "batch OFF"}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + run);
+      const bool batch = *run != '\0';
       StationRig rig;
       rig.FirmwareFile();
       if (c.config != nullptr) rig.dir.Write("GenLogX.cfg", c.config);
       if (c.blocker != nullptr) rig.dir.Write(c.blocker, "a file where the log folder belongs");
       rig.Make();
-      rig.StartUp(unattended ? std::vector<std::string>{rig.dir.File("job.pqz"), "OFF"} : std::vector<std::string>{});
+      std::vector<std::string> args;
+      if (batch) args.push_back(rig.dir.File("job.pqz"));
+      if (std::string_view(run).ends_with("OFF")) args.emplace_back("OFF");
+      rig.StartUp(args);
       const std::string text = c.folder == nullptr ? std::string()
                                                    : "The log file cannot be written to \"" + rig.dir.File(c.folder) +
                                                          "\" (" + c.reason +
@@ -123,8 +129,8 @@ TEST(Station, ALogThatCannotBeWrittenIsSaidAtStartUp) {
         continue;
       }
       EXPECT_EQ(Count(rig.Texts(), text), 1u);
-      EXPECT_EQ(boxes, unattended ? std::vector<std::string>{} : std::vector<std::string>{text});
-      EXPECT_EQ(rig.errorLines, unattended ? std::vector<std::string>{text} : std::vector<std::string>{});
+      EXPECT_EQ(boxes, batch ? std::vector<std::string>{} : std::vector<std::string>{text});
+      EXPECT_EQ(rig.errorLines, batch ? std::vector<std::string>{text} : std::vector<std::string>{});
     }
   }
 }

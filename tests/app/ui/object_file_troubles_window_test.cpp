@@ -153,7 +153,9 @@ std::vector<std::string> BoxesOf(const Case& c, const std::string& path) {
     case Trouble::OutOfChip: boxes = {"Address \"0x30000000\" is out of Chip!", lineBox(7)}; break;
     case Trouble::UnusedType: boxes = {lineBox(hex ? 5 : 2)}; break;
     case Trouble::NoEnd:
-      return {"File " + file + " has no end record and may be cut short. OK: load it as it is. Abort: do not load it."};
+      boxes = {"File " + file + " has no end record and may be cut short. OK: load it as it is. Abort: do not load it."};
+      if (c.abort) boxes.push_back("File " + file + " has no end record (it may be cut short) and has not been loaded!");
+      return boxes;
     case Trouble::Checksum: boxes = {lineBox(4)}; break;
     case Trouble::Digit: boxes = {lineBox(8)}; break;
     case Trouble::CutShort: boxes = {lineBox(6)}; break;
@@ -312,10 +314,12 @@ TEST_P(ThroughEachLoad, TheOperatorDecidesWhatTheChipCannotUseAndDamageIsRefused
       continue;
     }
     ExpectUnchanged(before);
-    // The refusal is logged once, and the file is never called loaded.
-    const std::string refusal = c.trouble == Trouble::NoEnd
-                                    ? "File \"" + path + "\" has no end record (it may be cut short) and has not been loaded!"
-                                    : BoxesOf(c, path).back();
+    // Every refusal ends in a box of its own that only closes, so the operator's Enter that
+    // closes it never reaches the window (where it starts Auto); the refusal is logged once,
+    // and the file is never called loaded.
+    const std::string refusal = BoxesOf(c, path).back();
+    ASSERT_FALSE(rig.boxes.empty());
+    EXPECT_EQ(rig.boxes.back().buttons, MsgButtons::Ok);
     const auto t = Texts();
     EXPECT_EQ(std::count(t.begin() + static_cast<std::ptrdiff_t>(logBefore), t.end(), refusal), 1);
     EXPECT_EQ(Count("File \"" + path + "\" has been loaded!"), 0u);

@@ -12,7 +12,7 @@
 #include "app/ui/SetAddressForm.h"
 #include "images/Checksums.h"
 #include "programmer/CommandCodes.h"
-#include "programmer/UnitStep.h"
+#include "base/UnitStep.h"
 #include "tests/app/ui/WindowJobFixture.h"
 #include "tests/support/StationProbe.h"
 

@@ -79,7 +79,7 @@ TEST_F(Gauges, AFewerCountHidesGaugesThatALargerCountShowsAgain) {
 
 TEST_F(Gauges, UnitEventsSetRangeValueAndColourThroughOneClampingHelper) {
   QProgressBar& bar = Bar(2);
-  window.UnitStepBegan(2, 1, {4, 10, GaugeState::Running});
+  window.UnitStepBegan(2, StepBlankCheck, {4, 10, GaugeState::Running});
   window.RepaintViews();
   EXPECT_EQ(bar.maximum(), 10);
   EXPECT_EQ(bar.value(), 4);
@@ -94,11 +94,11 @@ TEST_F(Gauges, UnitEventsSetRangeValueAndColourThroughOneClampingHelper) {
   window.UnitProgress(2, {-3, 5, GaugeState::Running});
   window.RepaintViews();
   EXPECT_EQ(bar.value(), 0);
-  window.UnitStepEnded(2, 1, 9, false, {5, 5, GaugeState::Failed});
+  window.UnitStepEnded(2, StepBlankCheck, 9, false, {5, 5, GaugeState::Failed});
   EXPECT_EQ(bar.value(), 5);
   EXPECT_EQ(bar.palette().color(QPalette::Highlight), GaugeColour(GaugeState::Failed));
-  window.UnitStepBegan(2, 1, {2, 4, GaugeState::Running});
-  window.UnitStepEnded(2, 1, 0, true, {4, 4, GaugeState::Ok});
+  window.UnitStepBegan(2, StepBlankCheck, {2, 4, GaugeState::Running});
+  window.UnitStepEnded(2, StepBlankCheck, 0, true, {4, 4, GaugeState::Ok});
   EXPECT_EQ(bar.value(), 4);
   EXPECT_EQ(bar.palette().color(QPalette::Highlight), GaugeColour(GaugeState::Ok));
   EXPECT_NE(GaugeColour(GaugeState::Ok), GaugeColour(GaugeState::Failed));
@@ -132,8 +132,8 @@ TEST_F(Gauges, ProgressIsPaintedTogetherLaterAndExactlyAtTheStepsEnd) {
   QProgressBar& bar = Bar(1);
   QProgressBar& other = Bar(4);
   QSignalSpy painted(&bar, &QProgressBar::valueChanged);
-  window.UnitStepBegan(1, 1, {0, 1000, GaugeState::Running});
-  window.UnitStepBegan(4, 1, {0, 1000, GaugeState::Running});
+  window.UnitStepBegan(1, StepBlankCheck, {0, 1000, GaugeState::Running});
+  window.UnitStepBegan(4, StepBlankCheck, {0, 1000, GaugeState::Running});
   for (int i = 1; i <= 600; ++i) {
     window.UnitProgress(1, {i, 1000, GaugeState::Running});
     window.UnitProgress(4, {2 * i, 1000, GaugeState::Running});
@@ -148,7 +148,7 @@ TEST_F(Gauges, ProgressIsPaintedTogetherLaterAndExactlyAtTheStepsEnd) {
   EXPECT_LE(painted.count(), 1);
 
   window.UnitProgress(1, {700, 1000, GaugeState::Running});
-  window.UnitStepEnded(1, 1, 9, false, {800, 1000, GaugeState::Failed});
+  window.UnitStepEnded(1, StepBlankCheck, 9, false, {800, 1000, GaugeState::Failed});
   EXPECT_EQ(bar.value(), 800);
   EXPECT_EQ(bar.palette().color(QPalette::Highlight), GaugeColour(GaugeState::Failed));
 }

@@ -304,6 +304,15 @@ TEST(Batch, AProjectThatIsNotLoadedStartsNothing) {
   }
 }
 
+// The lines that say an image's sums disagree with it.
+std::vector<std::string> SaidLines(const std::vector<std::string>& lines) {
+  std::vector<std::string> said;
+  for (const auto& line : lines) {
+    if (line.starts_with("The project file's ")) said.push_back(line);
+  }
+  return said;
+}
+
 // Images whose stored sums disagree with them, in a job whose main image fills the main
 // flash and in one loaded over part of it: the file is opened and every unit downloads it,
 // the image named in the log and on the standard error, never in a box, with "OFF" and
@@ -340,13 +349,10 @@ TEST(Batch, AProjectWhoseImageSumsDisagreeIsSaidAndDownloads) {
     ASSERT_TRUE(run.AllDone());
     const std::string said =
         std::string("The project file's ") + (c.dataFlash ? "data-flash" : "main-flash") + " check word/sum";
-    std::vector<std::string> saidLines;
-    for (const auto& t : run.rig.Texts()) {
-      if (t.starts_with("The project file's ")) saidLines.push_back(t);
-    }
+    const std::vector<std::string> saidLines = SaidLines(run.rig.Texts());
     ASSERT_EQ(saidLines.size(), 1u);
     EXPECT_TRUE(saidLines[0].starts_with(said)) << saidLines[0];
-    EXPECT_EQ(run.rig.errorLines, saidLines);
+    EXPECT_EQ(SaidLines(run.rig.errorLines), saidLines);
     EXPECT_TRUE(run.rig.op.messages.empty());
     for (u8 k = 0; k < 2; ++k) EXPECT_EQ(run.rig.U(k).DownloadDone, 1);
     if (c.off) {

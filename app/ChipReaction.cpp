@@ -3,6 +3,7 @@
 #include "app/ImageViews.h"
 #include "chips/ControlChangeMaking.h"
 #include "chips/FamilySetup.h"
+#include "images/ViewChecksums.h"
 #include "texts/Texts.h"
 
 namespace qx {
@@ -22,7 +23,7 @@ WindowChanges MCUNameEditChange(const ChipReactionEnv& env) {
   log.AddInfoLine(Tx(TextId::ChipMainEepSizes, p.MainFlashSize, p.EepSize));
 
   // A missing or bad driver is reported by the loader; the rest of the reaction runs on.
-  if (p.UseFlashDriver) LoadFlashDriver(env.Driver, m.ChipName, p.FamilyCode, env.AppDir, env.Op);
+  if (p.UseFlashDriver) LoadFlashDriver(env.Driver, m.ChipName, p.FamilyCode, env.AppDir, env.Op, log);
 
   log.AddLine("");
   log.AddInfoLine(Tx(TextId::ChipMainSizeLine, p.MainFlashSize));
@@ -34,6 +35,9 @@ WindowChanges MCUNameEditChange(const ChipReactionEnv& env) {
     log.AddInfoLine(Tx(TextId::ChipEepEndLine, p.EepEnd));
   }
 
+  // The chip's programmed ranges replace the last job's, also for the chip chosen again.
+  TakeImageSums(m);
+  env.Op.ChecksumsChanged();
   if (p.OptionCode != 0) {
     ShowOptionData(m, env.Op);
   } else {

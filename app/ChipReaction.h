@@ -26,8 +26,10 @@ struct ChipReactionEnv {
 
 // With no chip selected: only the option-data tab hidden. Otherwise, in order: the
 // customer-information lengths cleared, the grids reset, the chip and size log lines, the
-// flash driver loaded when the family uses one (its failures are message boxes), the
-// layout lines, then the option view (Op.ShowOptionData) or a hidden option-data tab.
+// flash driver loaded when the family uses one (its failures are message boxes, a segment
+// outside the driver's body logged as well), the layout lines, the image sums over the
+// chip's ranges (Op.ChecksumsChanged), then the option view (Op.ShowOptionData) or a hidden
+// option-data tab.
 // Returns the control changes for the window to apply in order: the common defaults and
 // the family set-up (ChipChosenChanges), then the option-data tab when it is hidden.
 WindowChanges MCUNameEditChange(const ChipReactionEnv& env);

@@ -19,7 +19,8 @@ constexpr u8 kFlagOnlineSn = 0x02;
 constexpr u8 kFlagFlashDriver = 0x04;
 
 ProjectFileEnv FileEnv(ProjectEnv& env) {
-  return {env.Model, env.Log, env.Op, env.Random, env.Section, env.UnitCount, env.CmdLineMode, env.Unattended};
+  return {env.Model, env.Log,       env.Op,          env.Random,     env.Section,
+          env.UnitCount, env.CmdLineMode, env.Unattended, env.ErrorOut};
 }
 
 // The setting controls as the chip reaction's changes leave them.

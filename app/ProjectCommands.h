@@ -2,6 +2,7 @@
 // The project commands of the main window: save the current job to a project file, and
 // open one (also the batch mode's load). The window runs the file dialog (ProjectSaveDialog,
 // ProjectOpenDialog of app/FileDialogs.h) and applies what the load returns.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,8 @@ struct ProjectEnv {
   u8 UnitCount = 1;          // the saved settings block carries SnGain times this count
   bool CmdLineMode = false;  // batch mode: the reader's outcome is logged, not shown...
   bool Unattended = false;   // ... but to the boxes of a run nobody watches (log and stderr)
+  // Batch mode: where image sums that disagree are written besides the log.
+  std::function<void(std::string_view line)> ErrorOut{};
   // The date the load line ends with; empty: today's, in the short date form.
   std::string ShortDate{};
 };
@@ -51,7 +54,9 @@ void SavetoProjectFile(const std::string& path, const ProgramControls& controls,
 
 struct ProjectLoadResult {
   // Anything but PrjOk: the reader has reported it and nothing else changed (the chip
-  // state, the images and Controls are as they were, the lists below are empty).
+  // state, the images and Controls are as they were, the lists below are empty); also
+  // PrjKeptCurrentJob, when the operator kept the job rather than take a file whose image
+  // sums disagree.
   ProjectReadResult Read = ProjectReadResult::PrjOk;
   // The window then, in this order: applies Changes (the chip reaction's family set-up),
   // shows Controls in every setting control, runs its own reaction to each box of

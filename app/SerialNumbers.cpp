@@ -40,6 +40,9 @@ std::optional<u32> PrepareSerialNumberRange(ChipModel& model, MessageLog& log, O
   if (lastOffset >= p.DownloadSize) {
     p.DownloadSize = std::min((lastOffset / 256 + 1) * 256, p.MainFlashSize);
     log.AddInfoLine(ProgrammedSizeLine(p));
+    // The sums the units are sent and a saved project keep cover the range programmed now.
+    TakeImageSums(model);
+    op.ChecksumsChanged();
   }
   return index;
 }

@@ -20,7 +20,8 @@ std::optional<u32> SerialNumberIndex(const ChipParams& params, const SnSettings&
 std::array<u8, 4> SerialNumberBytes(u32 value, bool bigEndian);
 
 // The image index of the S/N at SnAddress, with DownloadSize widened to cover it (to the end
-// of its 256-byte page, at most MainFlashSize) and logged. An address whose bytes do not lie
+// of its 256-byte page, at most MainFlashSize), logged, and the image sums taken over the
+// wider range. An address whose bytes do not lie
 // inside the main flash is reported: nullopt, and the calling command stops before it sends
 // anything.
 std::optional<u32> PrepareSerialNumberRange(ChipModel& model, MessageLog& log, Operator& op);

@@ -20,6 +20,7 @@ Station::Station(StationSetup setup)
       model_(std::make_unique<ChipModel>()),
       wire_(std::make_unique<ProtocolState>()),
       sessions_(std::make_unique<UnitSessions>(*model_, *wire_, *random_, log_, op_)) {
+  errorOut_ = setup.ErrorOut;
   unattended_.SetErrorOut(std::move(setup.ErrorOut));
   // Until the port list is read the window shows one unit.
   sessions_->UnitCount = 1;

@@ -255,6 +255,8 @@ class Station {
   std::string cmdLineSwitch_;
   u8 autoConnectPending_ = 0;
   bool logWritten_ = false;
+  // Where a batch run writes what nobody reads in a box (the standard error).
+  UnattendedOperator::ErrorOut errorOut_;
   UnattendedOperator unattended_{log_};
   ComposedOperator unattendedOp_{unattended_, op_};  // the view with the unattended boxes
   ProjectView* projectView_ = nullptr;

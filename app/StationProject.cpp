@@ -11,6 +11,7 @@ ProjectEnv Station::MakeProjectEnv(Operator& op) {
   env.CmdLineMode = cmdLineMode_ != 0;
   // Whoever started an unattended run reads why its project was refused on the standard error.
   env.Unattended = Unattended();
+  env.ErrorOut = errorOut_;
   return env;
 }
 

@@ -19,22 +19,31 @@ Sums SumsOf(std::span<const u8> image, u32 first, u32 count) {
   return {CalcCheck16(image, first, last), CalcAcc32(image, first, last)};
 }
 
-}  // namespace
-
-void CalcMainChecksum(ChipModel& model, MessageLog& log) {
+void TakeMainSums(ChipModel& model) {
   const Sums s = SumsOf(model.MainFlashImage, model.Params.MainImageOffset, model.Params.DownloadSize);
   model.Sums.MainCheck16 = s.Check16;
   model.Sums.MainAcc32 = s.Acc32;
   model.Sums.MainSum16 = static_cast<u16>(s.Acc32);
+}
+
+// Without data flash the sums are 0, so a previous chip's data flash never counts.
+void TakeEepSums(ChipModel& model) {
+  const Sums s = SumsOf(model.EepImage, 0, model.Params.EepSize);
+  model.Sums.EepCheck16 = s.Check16;
+  model.Sums.EepAcc32 = s.Acc32;
+  model.Sums.EepSum16 = static_cast<u16>(s.Acc32);
+}
+
+}  // namespace
+
+void CalcMainChecksum(ChipModel& model, MessageLog& log) {
+  TakeMainSums(model);
   log.AddLine("");
   log.AddInfoLine(Tx(TextId::MainAcc32Line, model.Sums.MainAcc32));
 }
 
 void CalcEepChecksum(ChipModel& model, MessageLog& log) {
-  const Sums s = SumsOf(model.EepImage, 0, model.Params.EepSize);
-  model.Sums.EepCheck16 = s.Check16;
-  model.Sums.EepAcc32 = s.Acc32;
-  model.Sums.EepSum16 = static_cast<u16>(s.Acc32);
+  TakeEepSums(model);
   log.AddInfoLine(Tx(TextId::EepAcc32Line, model.Sums.EepAcc32));
 }
 
@@ -43,12 +52,16 @@ void RefreshChecksums(ChipModel& model, MessageLog& log) {
   if (model.Params.EepSize != 0) {
     CalcEepChecksum(model, log);
   } else {
-    model.Sums.EepCheck16 = 0;
-    model.Sums.EepAcc32 = 0;
-    model.Sums.EepSum16 = 0;
+    TakeEepSums(model);
   }
   model.Sums.ChipChecksum = model.Sums.MainAcc32 + model.Sums.EepAcc32;
   log.AddInfoLine(Tx(TextId::ChipAcc32Line, model.Sums.ChipChecksum));
+}
+
+void TakeImageSums(ChipModel& model) {
+  TakeMainSums(model);
+  TakeEepSums(model);
+  model.Sums.ChipChecksum = model.Sums.MainAcc32 + model.Sums.EepAcc32;
 }
 
 void CalcOptionChecksum(ChipModel& model) {
@@ -69,15 +82,16 @@ void CalcReadMainChecksum(ChipModel& model, MessageLog& log) {
   model.Sums.MainCheck16 = CalcCheck16(image, first, last);
   model.Sums.MainSum16 = static_cast<u16>(CalcAcc32(image, first, last));
   // The chip sum describes the images as they now are: the main bytes just read.
-  model.Sums.ChipChecksum = read + SumsOf(model.EepImage, 0, p.EepSize).Acc32;
+  model.Sums.MainAcc32 = read;
+  TakeEepSums(model);
+  model.Sums.ChipChecksum = model.Sums.MainAcc32 + model.Sums.EepAcc32;
   log.AddInfoLine(Tx(TextId::ReadMainChecksumLine, read));
 }
 
 void CalcReadEepChecksum(ChipModel& model, MessageLog& log) {
-  const Sums s = SumsOf(model.EepImage, 0, model.Params.EepSize);
-  model.Sums.EepCheck16 = s.Check16;
-  model.Sums.EepSum16 = static_cast<u16>(s.Acc32);
-  log.AddInfoLine(Tx(TextId::ReadEepChecksumLine, s.Acc32));
+  TakeEepSums(model);
+  model.Sums.ChipChecksum = model.Sums.MainAcc32 + model.Sums.EepAcc32;
+  log.AddInfoLine(Tx(TextId::ReadEepChecksumLine, model.Sums.EepAcc32));
 }
 
 }  // namespace qx

@@ -22,6 +22,11 @@ void CalcEepChecksum(ChipModel& model, MessageLog& log);
 // its log line.
 void RefreshChecksums(ChipModel& model, MessageLog& log);
 
+// The sums of RefreshChecksums without its log lines: what a change of an image that logs
+// no sums of its own (a chip chosen, a read-back that stopped part-way, a programmed range
+// widened) takes again, so what the units are sent and a saved project agree with the images.
+void TakeImageSums(ChipModel& model);
+
 // OptionSum16 and OptionCheck16 over OptionImage[0..255].
 void CalcOptionChecksum(ChipModel& model);
 
@@ -32,12 +37,12 @@ std::string ChipChecksumText(const ChipModel& model);
 // --- Sums after a read-back --------------------------------------------------------------
 
 // End of a main-flash read-back: MainCheck16 and MainSum16 over the whole main window
-// ([MainFlashStart, MainFlashEnd] with the address bits above 24 dropped), and the logged
-// ACC32 over the download range from MainImageOffset. MainAcc32 keeps its value;
-// ChipChecksum becomes that ACC32 plus the ACC32 of the data-flash image [0, EepSize - 1].
+// ([MainFlashStart, MainFlashEnd] with the address bits above 24 dropped), MainAcc32 and the
+// logged ACC32 over the download range from MainImageOffset, the data-flash ACC32 again, and
+// ChipChecksum := MainAcc32 + EepAcc32.
 void CalcReadMainChecksum(ChipModel& model, MessageLog& log);
-// End of a data-flash read-back: EepCheck16 and EepSum16 over [0, EepSize - 1], and the
-// logged ACC32 over the same bytes. EepAcc32 keeps its value.
+// End of a data-flash read-back: the data-flash sums over [0, EepSize - 1], the logged ACC32
+// among them, and ChipChecksum := MainAcc32 + EepAcc32.
 void CalcReadEepChecksum(ChipModel& model, MessageLog& log);
 
 }  // namespace qx

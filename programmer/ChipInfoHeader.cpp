@@ -14,9 +14,9 @@ void FillChipInfoHeader(const ChipModel& model, RandomSource& random, u16 header
   const ImageChecksums& s = model.Sums;
   std::fill(out.begin(), out.end(), u8{0});
 
-  out[1] = p.OptionCode;
+  out[ChipInfoOptionCodeAt] = p.OptionCode;
   out[2] = model.DeviceAddress;
-  out[3] = p.ProtocolKind;
+  out[ChipInfoProtocolKindAt] = p.ProtocolKind;
   out[4] = p.FamilyCode;
   out[5] = p.Subtype;
   out[6] = RandomByte(random);
@@ -24,10 +24,10 @@ void FillChipInfoHeader(const ChipModel& model, RandomSource& random, u16 header
   out[8] = model.FamilyParam1;
   out[9] = model.FamilyParam2;
   PutLe16(out, 10, headerParam);
-  PutLe32(out, 16, p.DownloadSize);
-  PutLe32(out, 20, p.EepSize);
-  PutLe32(out, 24, p.MainFlashStart);
-  PutLe32(out, 28, p.EepStart);
+  PutLe32(out, ChipInfoDownloadSizeAt, p.DownloadSize);
+  PutLe32(out, ChipInfoEepSizeAt, p.EepSize);
+  PutLe32(out, ChipInfoMainFlashStartAt, p.MainFlashStart);
+  PutLe32(out, ChipInfoEepStartAt, p.EepStart);
   out[32] = c.InterfaceFlags;
   out[ChipInfoPowerFlagsAt] = c.PowerFlags;
   out[34] = c.ResetFlags;

@@ -10,6 +10,13 @@
 namespace qx {
 
 inline constexpr std::size_t ChipInfoHeaderSize = 80;
+// Where the header holds the chip's codes, sizes and windows.
+inline constexpr std::size_t ChipInfoOptionCodeAt = 1;
+inline constexpr std::size_t ChipInfoProtocolKindAt = 3;
+inline constexpr std::size_t ChipInfoDownloadSizeAt = 16;
+inline constexpr std::size_t ChipInfoEepSizeAt = 20;
+inline constexpr std::size_t ChipInfoMainFlashStartAt = 24;
+inline constexpr std::size_t ChipInfoEepStartAt = 28;
 // Where the header holds the image sums.
 inline constexpr std::size_t ChipInfoMainCheck16At = 48;
 inline constexpr std::size_t ChipInfoMainSum16At = 50;

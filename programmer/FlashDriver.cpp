@@ -91,6 +91,12 @@ DriverImageVerdict CheckDriverImage(std::span<const u8, DriverImageSize> image, 
   const u16 check = bodyLength == 0 ? 0 : CalcCheck16(image.subspan(DriverBodyAt, bodyLength));
   if (check != GetLe16(image, 10)) return damaged;
   for (const u16 entryAt : DriverSegmentEntries) {
+    const u16 offset = GetLe16(image, entryAt);
+    const u16 length = GetLe16(image, entryAt + 2u);
+    if (length != 0 && (offset < DriverBodyAt || offset + std::size_t{length} > DriverBodyAt + bodyLength))
+      return {Kind::SegmentOutsideBody, entryAt, offset, length};
+  }
+  for (const u16 entryAt : DriverSegmentEntries) {
     const u16 destAt = FurthestSegmentDestination(entryAt, familyCode);
     if (!SegmentFits(GetLe16(image, entryAt), GetLe16(image, entryAt + 2u), destAt)) return damaged;
   }
@@ -98,13 +104,13 @@ DriverImageVerdict CheckDriverImage(std::span<const u8, DriverImageSize> image, 
   for (const u16 entryAt : DriverSegmentEntries) {
     const u16 length = GetLe16(image, entryAt + 2u);
     const u16 room = StepSegmentRoom(entryAt, familyCode);
-    if (length > room) return {Kind::StepSegmentTooLong, entryAt, length, room};
+    if (length > room) return {Kind::StepSegmentTooLong, entryAt, GetLe16(image, entryAt), length, room};
   }
   return {};
 }
 
 void LoadFlashDriver(FlashDriver& driver, std::string_view chipName, u8 familyCode, std::string_view appDir,
-                     MessageBoxes& op) {
+                     MessageBoxes& op, MessageLog& log) {
   driver.DriverLoaded = 0;
   std::fill(driver.Image.begin(), driver.Image.end(), u8{0xFF});
   driver.DriverFilePath = GetDriverFileName(chipName, appDir, op);
@@ -129,6 +135,10 @@ void LoadFlashDriver(FlashDriver& driver, std::string_view chipName, u8 familyCo
       lengthOk ? CheckDriverImage(driver.Image, read.FileSize, familyCode) : DriverImageVerdict{Kind::Damaged};
   switch (verdict.Result) {
     case Kind::Valid: break;
+    case Kind::SegmentOutsideBody:
+      log.AddInfoLine(Tx(TextId::DriverSegmentOutsideBody, driver.DriverFilePath, Text(SegmentName(verdict.SegmentEntry)),
+                         u32{verdict.Offset}, u32{verdict.Length}, static_cast<u32>(GetLe16(driver.Image, 12))));
+      [[fallthrough]];
     case Kind::Damaged:
       op.Ask(MsgKind::Error, Text(TextId::DriverDataCheckError), MsgButtons::Ok);
       return;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/MessageLog.h"
 #include "base/Operator.h"
 #include "base/Types.h"
 #include "base/UnitStep.h"
@@ -50,23 +51,28 @@ void DescrambleDriver(std::span<u8, DriverImageSize> image, std::size_t fileLeng
 // What the checks of a driver image found. A step segment longer than its room is no
 // damage: the file may be whole and meant for another family.
 struct DriverImageVerdict {
-  enum class Kind : u8 { Valid, Damaged, StepSegmentTooLong };
+  enum class Kind : u8 { Valid, Damaged, SegmentOutsideBody, StepSegmentTooLong };
   Kind Result = Kind::Valid;
-  u16 SegmentEntry = 0;  // StepSegmentTooLong: the segment's table entry, its length, its room
+  // SegmentOutsideBody, StepSegmentTooLong: the segment's table entry, its offset and length;
+  // its room before the common segment.
+  u16 SegmentEntry = 0;
+  u16 Offset = 0;
   u16 Length = 0;
   u16 Room = 0;
 };
 
 // Checks of a descrambled image of fileLength bytes: magic, L + 104 = length, body check,
-// and every segment inside the image and inside the packet slot at the furthest destination
+// every segment that is not empty inside the body (the unit is sent nothing else of the
+// file as driver code), every segment inside the packet slot at the furthest destination
 // the requests of familyCode copy it to, and a step segment no longer than its room before
 // a common segment.
 DriverImageVerdict CheckDriverImage(std::span<const u8, DriverImageSize> image, std::size_t fileLength, u8 familyCode);
 
 // Finds, reads, descrambles and checks the driver of chipName for a chip of familyCode;
-// reports failures to op. DriverSize changes only when the file was read.
+// reports failures to op, and logs the segment that lies outside the body. DriverSize
+// changes only when the file was read.
 void LoadFlashDriver(FlashDriver& driver, std::string_view chipName, u8 familyCode, std::string_view appDir,
-                     MessageBoxes& op);
+                     MessageBoxes& op, MessageLog& log);
 
 // Copies the segment that step selects into packet from destAt on and returns its length;
 // 0 for a step without a segment, an empty entry, or no valid driver loaded.

@@ -3,6 +3,7 @@
 // verification of main flash and data flash, option data, and the reads.
 #include <string_view>
 
+#include "base/UnitStep.h"
 #include "programmer/UnitSessions.h"
 
 namespace qx {
@@ -22,6 +23,9 @@ void StartReadOption(UnitSessions& s, u8 k);
 void StartReadMain(UnitSessions& s, u8 k);
 void StartReadEep(UnitSessions& s, u8 k);
 void StartReadChecksum(UnitSessions& s, u8 k);
+// A step of unit k that has failed: a main or data-flash read-back that stored blocks before
+// it stopped has changed that image, whose sums it takes again.
+void ReadBackStopped(UnitSessions& s, u8 k, UnitStep step);
 // Unit 0 only: the chip-information read and the read of ReadLength bytes from ReadStart.
 void StartReadChipInfo(UnitSessions& s, u8 k);
 void StartReadAddress(UnitSessions& s, u8 k);

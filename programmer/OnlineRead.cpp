@@ -109,6 +109,13 @@ void HandleReadEepResult(UnitSessions& s, u8 k, u8 code) {
   s.Op.ShowEepData();
 }
 
+void ReadBackStopped(UnitSessions& s, u8 k, UnitStep step) {
+  if ((step != StepReadMain && step != StepReadEep) || s.Unit[k].BlockIndex == 0) return;
+  // The programmed ranges stay: the bytes read go out only where they lie inside them.
+  TakeImageSums(s.Model);
+  s.Op.ChecksumsChanged();
+}
+
 void StartReadChecksum(UnitSessions& s, u8 k) {
   OpenStep(s, k,
            {.Step = StepReadChecksum, .Text = Text(TextId::ReadChecksumStart), .Length = s.Model.Params.DownloadSize});

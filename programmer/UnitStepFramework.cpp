@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "programmer/OnlineChains.h"
 #include "programmer/ResultCode.h"
 #include "texts/Texts.h"
 
@@ -88,6 +89,7 @@ void EndUnitStep(UnitSessions& s, u8 k, bool failed, u8 code) {
   u.Gauge.Progress = u.Gauge.Max;
   u.StepState = StepIdle;
   s.Op.UnitStepEnded(k, step, code, !failed, u.Gauge);
+  if (failed) ReadBackStopped(s, k, step);
 }
 
 void ReportUnitResult(UnitSessions& s, u8 k, u8 code) {

@@ -94,6 +94,8 @@ std::string_view ProjectReadMessage(ProjectReadResult result) {
       return Text(TextId::PrjOpenSuccess);
     case ProjectReadResult::PrjBadMagic:
       return Text(TextId::PrjNotValidFile);
+    case ProjectReadResult::PrjKeptCurrentJob:
+      return Text(TextId::PrjKeptCurrentJob);
     default:
       return Text(TextId::PrjDataCorrupted);
   }
@@ -220,13 +222,20 @@ std::vector<u8> BuildProjectFile(const ChipModel& model, u8 programmerType,
   return std::move(out.Bytes);
 }
 
-ProjectReadResult DecodeProjectFile(std::span<const u8> bytes, ProjectFileContent& c) {
+ProjectReadResult DecodeProjectFile(std::span<const u8> bytes, ProjectFileContent& c, ProjectCheck* failed) {
   ProjectByteReader r(bytes);
-  return DecodeProjectFile(r, c);
+  return DecodeProjectFile(r, c, failed);
 }
 
-ProjectReadResult DecodeProjectFile(ProjectByteReader& r, ProjectFileContent& c) {
+namespace {
+
+ProjectReadResult DecodeChecked(ProjectByteReader& r, ProjectFileContent& c, ProjectCheck& failed) {
   using R = ProjectReadResult;
+  using C = ProjectCheck;
+  const auto refuse = [&failed](C check, R code) {
+    failed = check;
+    return code;
+  };
   if (r.ReadProjectName(kMagic.size(), 0) != kMagic || r.Short()) return R::PrjBadMagic;
   R result = R::PrjOk;
 
@@ -240,7 +249,7 @@ ProjectReadResult DecodeProjectFile(ProjectByteReader& r, ProjectFileContent& c)
   c.FileChecksum = r.ReadProjectLong();
   c.EepFileChecksum = r.ReadProjectLong();
   r.SkipProjectBytes(20);
-  r.SkipProjectBytes(4);  // SnMaxCount: the configuration section's copy is used
+  c.SnMaxCount = r.ReadProjectLong();  // the configuration section's copy is the one used
   c.ObjectStart = r.ReadProjectLong();
   c.ObjectEnd = r.ReadProjectLong();
   c.SnGain = r.ReadProjectWord();
@@ -256,54 +265,71 @@ ProjectReadResult DecodeProjectFile(ProjectByteReader& r, ProjectFileContent& c)
   c.OptionStart = r.ReadProjectLong();
   c.InfoStart = r.ReadProjectLong();
   r.SkipProjectBytes(10);
-  for (u16* v : {&c.MainSum16, &c.MainCheck16, &c.EepSum16, &c.EepCheck16, &c.OptionSum16, &c.OptionCheck16})
-    *v = static_cast<u16>(r.ReadProjectLong());
+  for (u16* v : {&c.MainSum16, &c.MainCheck16, &c.EepSum16, &c.EepCheck16, &c.OptionSum16, &c.OptionCheck16}) {
+    const u32 field = r.ReadProjectLong();
+    *v = static_cast<u16>(field);
+    c.SumHighHalves = static_cast<u16>(c.SumHighHalves | (field >> 16));
+  }
   r.SkipProjectBytes(24);
   KeyTable t{};
   for (u8& b : t) b = r.ReadProjectByte();
 
+  // A damaged tag leaves reading at the next one; the last that fails names the fault.
+  C tagFailed = C::None;
   if (ReadTag(r, "CFG", ProjectCfgTagKey)) {
     const u8 kc = r.ReadProjectByte();
     for (std::size_t i = 0; i < ProjectSectionSize; ++i) c.Section[i] = static_cast<u8>(r.ReadProjectByte() ^ t[i] ^ kc);
   } else {
     result = R::PrjNoCfg;
+    tagFailed = C::CfgTag;
   }
 
   if (ReadTag(r, "MFM", ProjectMfmTagKey)) {
     // A count beyond the main image, or beyond the bytes left, cannot be a good section.
-    if (c.DownloadSize > MainImageSize) return R::PrjNoMfm;
-    if (ProjectDataSectionSize(c.DownloadSize) > r.Remaining()) return R::PrjNoMfm;
+    if (c.DownloadSize > MainImageSize) return refuse(C::HeaderSizes, R::PrjNoMfm);
+    if (ProjectDataSectionSize(c.DownloadSize) > r.Remaining()) return refuse(C::ByteSum, R::PrjNoMfm);
     c.MainData = ReadDataSection(r, t, c.DownloadSize);
   } else {
     result = R::PrjNoMfm;
+    tagFailed = C::MfmTag;
   }
 
   if (ReadTag(r, "EEP", ProjectEepTagKey)) {
     c.EepDownloadSize = r.ReadProjectLong();
-    if (c.EepDownloadSize > EepImageSize) return R::PrjNoEep;
+    if (c.EepDownloadSize > EepImageSize) return refuse(C::HeaderSizes, R::PrjNoEep);
     const u32 m = ProjectEepSectionCount(c.EepDownloadSize);
     if (m > 0) {
-      if (ProjectDataSectionSize(m) > r.Remaining()) return R::PrjNoEep;
+      if (ProjectDataSectionSize(m) > r.Remaining()) return refuse(C::ByteSum, R::PrjNoEep);
       c.EepData = ReadDataSection(r, t, m);
     }
   } else {
     result = R::PrjNoEep;
+    tagFailed = C::EepTag;
   }
 
   const u32 running = r.ProjectSum();
   const u32 stored = r.ReadUnsummedLong();
-  if (result != R::PrjOk) return result;
-  if (r.Short() || stored != running) return R::PrjSumMismatch;
+  if (result != R::PrjOk) return refuse(tagFailed, result);
+  if (r.Short() || stored != running) return refuse(C::ByteSum, R::PrjSumMismatch);
 
   if (c.MainFlashSize > MainImageSize || c.EepSize > EepImageSize || !WindowFits(c.MainFlashStart, c.MainFlashSize) ||
       !WindowFits(c.EepStart, c.EepSize))
-    return R::PrjSumMismatch;
+    return refuse(C::HeaderSizes, R::PrjSumMismatch);
   // The trailer is never read: a file cut inside it is whole, unless it should go on with
   // the extension that carries the rest of its EEP data.
   const std::span<const u8> rest = r.Rest();
-  if (rest.size() < ProjectTrailerSize) return c.EepDownloadSize <= c.EepData.size() ? R::PrjOk : R::PrjSumMismatch;
-  if (!ReadExtension(rest.subspan(ProjectTrailerSize), t, c)) return R::PrjSumMismatch;
-  return R::PrjOk;
+  const bool whole = rest.size() < ProjectTrailerSize ? c.EepDownloadSize <= c.EepData.size()
+                                                      : ReadExtension(rest.subspan(ProjectTrailerSize), t, c);
+  return whole ? R::PrjOk : refuse(C::EepExtension, R::PrjSumMismatch);
+}
+
+}  // namespace
+
+ProjectReadResult DecodeProjectFile(ProjectByteReader& r, ProjectFileContent& c, ProjectCheck* failed) {
+  ProjectCheck check = ProjectCheck::None;
+  const ProjectReadResult result = DecodeChecked(r, c, check);
+  if (failed != nullptr) *failed = result == ProjectReadResult::PrjOk ? ProjectCheck::None : check;
+  return result;
 }
 
 void ApplyProjectContent(const ProjectFileContent& c, ChipModel& model, ProjectSectionBuffer& section) {

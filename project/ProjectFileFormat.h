@@ -30,6 +30,7 @@
 #include "images/ChipModel.h"
 #include "base/Types.h"
 #include "chips/Makers.h"
+#include "project/ProjectChecks.h"
 
 namespace qx {
 
@@ -46,6 +47,8 @@ enum class ProjectReadResult : u8 {
   PrjSumMismatch = 16,
   // A well-formed file for a maker index beyond the makers this program knows.
   PrjUnknownMaker = 20,
+  // Its image sums disagree with its images and the operator kept the current job.
+  PrjKeptCurrentJob = 21,
 };
 
 // The message the reader shows for a result.
@@ -90,6 +93,7 @@ struct ProjectFileContent {
   u32 ChipChecksum = 0;
   u32 FileChecksum = 0;
   u32 EepFileChecksum = 0;
+  u32 SnMaxCount = 0;  // the header's copy: the settings block's is the one applied
   u32 ObjectStart = 0;
   u32 ObjectEnd = 0;
   u16 SnGain = 0;
@@ -108,6 +112,8 @@ struct ProjectFileContent {
   u16 EepCheck16 = 0;
   u16 OptionSum16 = 0;
   u16 OptionCheck16 = 0;
+  // The six sums' upper halves ORed: the writer always stores 0 there.
+  u16 SumHighHalves = 0;
   u32 EepDownloadSize = 0;
   std::array<u8, ProjectSectionSize> Section{};
   std::vector<u8> MainData;
@@ -125,11 +131,14 @@ std::vector<u8> BuildProjectFile(const ChipModel& model, u8 programmerType,
                                  std::span<const u8, ProjectSettingsBlockSize> settingsBlock, RandomSource& random);
 
 // Decodes the whole file and checks its structure, its byte sum and its header values;
-// content is complete only with PrjOk. The maker and the image sums are checked by the
-// reader (ProjectFile.h) before it applies anything.
-ProjectReadResult DecodeProjectFile(std::span<const u8> bytes, ProjectFileContent& content);
+// content is complete only with PrjOk. failed, when given, names the check a file failed
+// after its magic. The maker, the header against the settings block and the image sums are
+// checked by the reader (ProjectFile.h) before it applies anything.
+ProjectReadResult DecodeProjectFile(std::span<const u8> bytes, ProjectFileContent& content,
+                                    ProjectCheck* failed = nullptr);
 // The same from a reader (a file read in pieces).
-ProjectReadResult DecodeProjectFile(ProjectByteReader& reader, ProjectFileContent& content);
+ProjectReadResult DecodeProjectFile(ProjectByteReader& reader, ProjectFileContent& content,
+                                    ProjectCheck* failed = nullptr);
 
 // Puts a good file's content into the model and the section buffer.
 void ApplyProjectContent(const ProjectFileContent& content, ChipModel& model, ProjectSectionBuffer& section);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <optional>
 #include <span>
 
 #include "base/ByteOrder.h"
@@ -11,33 +12,23 @@
 #include "programmer/DownloadSize.h"
 #include "programmer/SettingsBlock.h"
 
-// What is compared, and why only that:
+// The ranges each image's stored sums may cover, as the load leaves the image (the stored
+// bytes from index 0, the erased value after them; what the file does not hold the load
+// does not bring):
 //
-// - The six sums of the header against their copies in the settings block (and MainSum16
-//   against its second copy at block byte 100): the writer takes both from the same values.
-//
-// - MainCheck16 / MainSum16 over the main image as the load leaves it (the stored bytes from
-//   index 0, the erased value after them). They match one of the ranges the program takes
-//   them over: [0, DownloadSize - 1] (object loads, Fill SN, the customer block, a project
-//   load); the same range trimmed to its last non-blank page (an on-line serial number
-//   widens DownloadSize without taking the sums again); the whole main window
-//   [MainFlashStart & 0xFFFFFF, MainFlashEnd & 0xFFFFFF] (a main-flash read-back). Not
-//   compared when the window starts inside a megabyte (MainImageOffset not 0, which no
-//   chip family has): the sums then cover image bytes the file does not hold.
-//
-// - EepCheck16 / EepSum16 over [0, EepSize - 1] of the stored data-flash bytes. Not
-//   compared for a chip without data flash (the sums are those of an earlier chip, or
-//   none), nor when the file holds fewer than EepSize bytes (an older file keeps 64 KiB),
-//   nor when DownloadSize is MainFlashSize: a chip chosen and then read back leaves that
-//   size and the data-flash sums of the chip before it, which nothing takes again.
-//
-// - OptionCheck16 / OptionSum16 over option bytes 0..255 as the settings block holds them,
-//   only when the block's OptionCode is not 0: only then do the chip reaction, the option
-//   dialogs and the object loads take them; other families keep an earlier chip's.
-//
-// - The settings block's own check word (block bytes 508..509, over 0..507) and sum (510..511,
-//   over 0..509): the block builder writes them last, over what it wrote. They cover the
-//   settings the units are sent, and the option bytes of every family.
+// - MainCheck16 / MainSum16: [0, DownloadSize - 1] (object loads, Fill SN, the customer
+//   block, an on-line serial number, a project load); the same range trimmed to its last
+//   non-blank page (this program's files from before it took the sums again when an on-line
+//   serial number widens DownloadSize); the whole main window [MainFlashStart & 0xFFFFFF,
+//   MainFlashEnd & 0xFFFFFF] (a main-flash read-back, which may leave DownloadSize below the
+//   bytes it read). Not compared when the window starts inside a megabyte (MainImageOffset
+//   not 0, which no chip family has): the sums then cover image bytes the file does not hold.
+// - EepCheck16 / EepSum16: [0, EepSize - 1] (data-flash loads and read-backs, the object
+//   loads' refresh). Not compared for a chip without data flash: the file holds none, and the
+//   sums are 0 or an earlier chip's.
+// - OptionCheck16 / OptionSum16: option bytes 0..255 as the settings block holds them, when
+//   the block's OptionCode is not 0: only then do the chip reaction, the option dialogs and
+//   the object loads take them; other families keep an earlier chip's.
 
 namespace qx {
 namespace {
@@ -82,73 +73,83 @@ SumPair PairOver(const LoadedImage& image, u32 first, u32 last) {
   return {check, static_cast<u16>(sum)};
 }
 
-// count bytes from first; none gives 0, 0 as the sums of an empty range.
-SumPair PairOfCount(const LoadedImage& image, u32 first, u32 count) {
-  return count == 0 ? SumPair{} : PairOver(image, first, first + (count - 1));
-}
+// The ranges an image's sums were compared over; empty once one agrees.
+class RangeTrial {
+ public:
+  RangeTrial(ProjectImage image, SumPair stored) {
+    out_.Image = image;
+    out_.StoredCheck16 = stored.Check16;
+    out_.StoredSum16 = stored.Sum16;
+  }
+  // count bytes from first; an empty range has the sums 0, 0.
+  void Try(const LoadedImage& image, u32 first, u32 count) {
+    if (agreed_) return;
+    if (count == 0) {
+      agreed_ = SumPair{out_.StoredCheck16, out_.StoredSum16} == SumPair{};
+      return;
+    }
+    const u32 last = first + (count - 1);
+    const auto tried = std::span(out_.Ranges).first(out_.RangeCount);
+    if (std::any_of(tried.begin(), tried.end(), [&](const ImageSumRange& r) { return r.First == first && r.Last == last; }))
+      return;
+    const SumPair pair = PairOver(image, first, last);
+    agreed_ = pair == SumPair{out_.StoredCheck16, out_.StoredSum16};
+    if (!agreed_ && out_.RangeCount < out_.Ranges.size()) out_.Ranges[out_.RangeCount++] = {first, last, pair.Check16, pair.Sum16};
+  }
+  void Into(std::vector<ImageSumDisagreement>& found) const {
+    if (!agreed_) found.push_back(out_);
+  }
 
-u16 BlockWord(const ProjectFileContent& c, std::size_t at) { return GetLe16(c.Section, at); }
+ private:
+  ImageSumDisagreement out_;
+  bool agreed_ = false;
+};
 
-bool CopiesAgree(const ProjectFileContent& c) {
-  const std::array<std::pair<u16, std::size_t>, 7> copies = {{
-      {c.MainCheck16, SbHeaderAt + ChipInfoMainCheck16At},
-      {c.MainSum16, SbHeaderAt + ChipInfoMainSum16At},
-      {c.MainSum16, SbMainSum16At},
-      {c.EepCheck16, SbHeaderAt + ChipInfoEepCheck16At},
-      {c.EepSum16, SbHeaderAt + ChipInfoEepSum16At},
-      {c.OptionCheck16, SbHeaderAt + ChipInfoOptionCheck16At},
-      {c.OptionSum16, SbHeaderAt + ChipInfoOptionSum16At},
-  }};
-  return std::all_of(copies.begin(), copies.end(), [&c](const auto& v) { return BlockWord(c, v.second) == v.first; });
-}
-
-bool MainAgrees(const ProjectFileContent& c, u8 erased) {
-  if ((c.MainFlashStart & 0xFFFFF) != 0) return true;
+void CheckMain(const ProjectFileContent& c, u8 erased, std::vector<ImageSumDisagreement>& found) {
+  if ((c.MainFlashStart & 0xFFFFF) != 0) return;
   const LoadedImage image{c.MainData, erased, MainImageSize};
-  const SumPair stored{c.MainCheck16, c.MainSum16};
-  if (PairOfCount(image, 0, c.DownloadSize) == stored) return true;
+  RangeTrial trial(ProjectImage::MainFlash, {c.MainCheck16, c.MainSum16});
+  trial.Try(image, 0, c.DownloadSize);
   const u32 trimmed = TrimmedDownloadSize(c.MainData, 0, c.MainFlashSize, erased);
-  if (trimmed < c.DownloadSize && PairOfCount(image, 0, trimmed) == stored) return true;
-  if (c.MainFlashSize == 0) return false;
-  const u32 end = c.MainFlashStart + (c.MainFlashSize - 1);
-  return PairOver(image, c.MainFlashStart & 0xFFFFFF, end & 0xFFFFFF) == stored;
+  if (trimmed < c.DownloadSize) trial.Try(image, 0, trimmed);
+  if (c.MainFlashSize != 0) {
+    const u32 first = c.MainFlashStart & 0xFFFFFF;
+    const u32 last = (c.MainFlashStart + (c.MainFlashSize - 1)) & 0xFFFFFF;
+    if (last >= first) trial.Try(image, first, last - first + 1);
+  }
+  trial.Into(found);
 }
 
-bool EepAgrees(const ProjectFileContent& c) {
-  if (c.EepSize == 0 || c.EepData.size() < c.EepSize || c.DownloadSize == c.MainFlashSize) return true;
-  const LoadedImage image{c.EepData, 0xFF, EepImageSize};
-  return PairOfCount(image, 0, c.EepSize) == SumPair{c.EepCheck16, c.EepSum16};
+void CheckDataFlash(const ProjectFileContent& c, u8 erased, std::vector<ImageSumDisagreement>& found) {
+  if (c.EepSize == 0) return;
+  RangeTrial trial(ProjectImage::DataFlash, {c.EepCheck16, c.EepSum16});
+  trial.Try({c.EepData, erased, EepImageSize}, 0, c.EepSize);
+  trial.Into(found);
 }
 
-bool OptionsAgree(const ProjectFileContent& c) {
-  constexpr std::size_t kOptionCodeAt = SbHeaderAt + 1;
-  if (c.Section[kOptionCodeAt] == 0) return true;
+void CheckOptions(const ProjectFileContent& c, std::vector<ImageSumDisagreement>& found) {
+  if (c.Section[SbHeaderAt + ChipInfoOptionCodeAt] == 0) return;
   // Option bytes 0..127, then 128..255 at the start of the block's second option part.
   const std::span<const u8> section(c.Section);
+  std::array<u8, 256> options{};
   const auto low = section.subspan(SbOptionLowAt, SbChipNameAt - SbOptionLowAt);
-  const auto high = section.subspan(SbOptionHighAt, 256 - low.size());
-  const u16 check = ContinueCheck16(ContinueCheck16(0, low), high);
-  const u32 sum = std::accumulate(high.begin(), high.end(), std::accumulate(low.begin(), low.end(), 0u));
-  return SumPair{check, static_cast<u16>(sum)} == SumPair{c.OptionCheck16, c.OptionSum16};
-}
-
-bool SettingsAgree(const ProjectFileContent& c) {
-  const std::span<const u8> block(c.Section.data(), SettingsBlockSize);
-  const u16 sum = static_cast<u16>(std::accumulate(block.begin(), block.begin() + SbSumAt, 0u));
-  return CalcCheck16(block.first(SbCheckAt)) == GetLe16(block, SbCheckAt) && sum == GetLe16(block, SbSumAt);
+  const auto high = section.subspan(SbOptionHighAt, options.size() - low.size());
+  std::copy(high.begin(), high.end(), std::copy(low.begin(), low.end(), options.begin()));
+  RangeTrial trial(ProjectImage::OptionBytes, {c.OptionCheck16, c.OptionSum16});
+  trial.Try({options, 0xFF, static_cast<u32>(options.size())}, 0, static_cast<u32>(options.size()));
+  trial.Into(found);
 }
 
 }  // namespace
 
-ProjectImageFault CheckProjectImages(const ProjectFileContent& c) {
+std::vector<ImageSumDisagreement> CheckProjectImages(const ProjectFileContent& c) {
   constexpr std::size_t kPowerFlagsAt = SbHeaderAt + ChipInfoPowerFlagsAt;
   const u8 erased = (c.Section[kPowerFlagsAt] & 0x10) != 0 ? 0x00 : 0xFF;
-  if (!CopiesAgree(c)) return ProjectImageFault::SumCopies;
-  if (!MainAgrees(c, erased)) return ProjectImageFault::MainFlash;
-  if (!EepAgrees(c)) return ProjectImageFault::DataFlash;
-  if (!OptionsAgree(c)) return ProjectImageFault::OptionBytes;
-  if (!SettingsAgree(c)) return ProjectImageFault::Settings;
-  return ProjectImageFault::None;
+  std::vector<ImageSumDisagreement> found;
+  CheckMain(c, erased, found);
+  CheckDataFlash(c, erased, found);
+  CheckOptions(c, found);
+  return found;
 }
 
 }  // namespace qx

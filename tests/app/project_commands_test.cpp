@@ -17,6 +17,7 @@
 #include "chips/FamilySetup.h"
 #include "chips/MainWindowControls.h"
 #include "tests/app/ChipJobSupport.h"
+#include "tests/project/ProjectTestSupport.h"
 
 namespace qx {
 namespace {
@@ -333,21 +334,24 @@ TEST(ProjectLoad, AFileThatFailsItsChecksChangesNothing) {
     const char* name;
     std::function<void(std::vector<u8>&)> damage;
     ProjectReadResult result;
+    const char* why;  // the line naming the check that failed, if any
     const char* message;
   } cases[] = {
-      {"bad magic", [](std::vector<u8>& f) { f[0] = 'd'; }, ProjectReadResult::PrjBadMagic,
+      {"bad magic", [](std::vector<u8>& f) { f[0] = 'd'; }, ProjectReadResult::PrjBadMagic, nullptr,
        "Not Valid Dromix Project File!"},
       {"byte of the main image", [](std::vector<u8>& f) { f[ProjectMfmTagOffset + 100] ^= 1; },
-       ProjectReadResult::PrjSumMismatch, "Project File Data Has Been Corrupted!"},
-      {"cut short", [](std::vector<u8>& f) { f.resize(f.size() - 4000); }, ProjectReadResult::PrjSumMismatch,
+       ProjectReadResult::PrjSumMismatch, "The project file fails its check of the byte sum.",
        "Project File Data Has Been Corrupted!"},
-      // A key byte and its 1024 data bytes each: the byte sum stays, the check word does not.
-      {"main-image blocks 1 and 2 swapped",
-       [](std::vector<u8>& f) {
-         const auto at = f.begin() + static_cast<std::ptrdiff_t>(ProjectMfmTagOffset + 3 + 1025);
-         std::swap_ranges(at, at + 1025, at + 1025);
-       },
-       ProjectReadResult::PrjSumMismatch, "Project File Data Has Been Corrupted!"},
+      {"cut short", [](std::vector<u8>& f) { f.resize(f.size() - 4000); }, ProjectReadResult::PrjSumMismatch,
+       "The project file fails its check of the data-flash data after the trailer.",
+       "Project File Data Has Been Corrupted!"},
+      // The data-flash start address one up, a key byte that scrambles nothing one down: the
+      // byte sum stays, the settings block's copy does not.
+      {"the data-flash start changed to cancel", [](std::vector<u8>& f) { test::ChangeCancelled(f, 284); },
+       ProjectReadResult::PrjSumMismatch,
+       "The project file fails its check of the data-flash start address: 0x20020001 in the header, 0x20020000 in "
+       "the settings block.",
+       "Project File Data Has Been Corrupted!"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -369,8 +373,10 @@ TEST(ProjectLoad, AFileThatFailsItsChecksChangesNothing) {
     EXPECT_TRUE(r.Changes.empty());
     EXPECT_TRUE(ChangedReactingBoxes(shown, r.Controls).empty());
     ExpectSameControls(r.Controls, shown);
-    EXPECT_EQ(b.log.Lines(), (std::vector<std::string>{Info("Load Dromix Project file of \"" + path + "\".2024/05/17"),
-                                                       Info(c.message)}));
+    std::vector<std::string> lines = {Info("Load Dromix Project file of \"" + path + "\".2024/05/17")};
+    if (c.why != nullptr) lines.push_back(Info(c.why));
+    lines.push_back(Info(c.message));
+    EXPECT_EQ(b.log.Lines(), lines);
     EXPECT_EQ(b.MessageTexts(), std::vector<std::string>{c.message});
     EXPECT_EQ(b.hexResets, 0);
     EXPECT_EQ(b.driver.DriverLoaded, 1);

@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if ((data[0] & 1) == 0) {
     WriteInput(dir + "DromixDRVs/FDrvAC78X.KDV", data + 1, size - 1);
     // Family 0x04 copies the common segment furthest, to 4440, as the copies below do.
-    LoadFlashDriver(*driver, "AC7801", 0x04, dir, op);
+    MessageLog log;  // one a run: the lines of a long run would pile up
+    LoadFlashDriver(*driver, "AC7801", 0x04, dir, op, log);
     for (UnitStep step : {StepBlankCheck, StepReadChecksum, StepErase, StepProgramMain, StepWriteOption}) {
       (void)CopyDriverStepSegment(*driver, step, *packet, 88);
       (void)CopyDriverStepSegment(*driver, step, *packet, 4184);

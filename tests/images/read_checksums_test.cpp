@@ -32,8 +32,10 @@ TEST_F(ReadChecksums, MainSumsCoverTheWindowWhileTheLineCoversTheDownload) {
   CalcReadMainChecksum(*m, log);
   EXPECT_EQ(m->Sums.MainSum16, 0x1000);
   EXPECT_EQ(m->Sums.MainCheck16, CalcCheck16(std::span<const u8>(m->MainFlashImage).first(0x1000)));
-  EXPECT_EQ(m->Sums.MainAcc32, 0xDEADBEEFu);
-  EXPECT_EQ(m->Sums.ChipChecksum, 0x100u + 0x30u);  // the bytes read, with the data flash
+  // The chip sum describes the images as they now are: the bytes read, with the data flash.
+  EXPECT_EQ(m->Sums.MainAcc32, 0x100u);
+  EXPECT_EQ(m->Sums.EepAcc32, 0x30u);
+  EXPECT_EQ(m->Sums.ChipChecksum, 0x100u + 0x30u);
   ASSERT_EQ(log.Lines().size(), 1u);
   EXPECT_EQ(log.Lines()[0], "> 01:02:03 Read Chip Main Flash ACC32 CheckSum = 0x00000100.");
 }
@@ -42,14 +44,17 @@ TEST_F(ReadChecksums, EepSumsOverTheDataFlashSizeAndNothingForNone) {
   for (std::size_t i = 0; i < 0x20; ++i) m->EepImage[i] = 2;
   m->Params.EepSize = 0x10;
   m->Sums.EepAcc32 = 7;
+  m->Sums.MainAcc32 = 0x1000;
   CalcReadEepChecksum(*m, log);
   EXPECT_EQ(m->Sums.EepSum16, 0x20);
   EXPECT_EQ(m->Sums.EepCheck16, CalcCheck16(std::span<const u8>(m->EepImage).first(0x10)));
-  EXPECT_EQ(m->Sums.EepAcc32, 7u);
+  EXPECT_EQ(m->Sums.EepAcc32, 0x20u);
+  EXPECT_EQ(m->Sums.ChipChecksum, 0x1020u);
   m->Params.EepSize = 0;
   CalcReadEepChecksum(*m, log);
   EXPECT_EQ(m->Sums.EepSum16, 0);
   EXPECT_EQ(m->Sums.EepCheck16, 0);
+  EXPECT_EQ(m->Sums.ChipChecksum, 0x1000u);
   EXPECT_EQ(log.Lines(), (std::vector<std::string>{"> 01:02:03 Read Chip EEP Data ACC32 CheckSum = 0x00000020.",
                                                    "> 01:02:03 Read Chip EEP Data ACC32 CheckSum = 0x00000000."}));
 }

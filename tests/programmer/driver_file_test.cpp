@@ -2,6 +2,8 @@
 // segments the commands carry.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "base/ByteOrder.h"
 #include "chips/MakerRegistry.h"
 #include "programmer/FlashDriver.h"
@@ -40,7 +42,7 @@ class DriverLoad : public ::testing::Test {
     ASSERT_TRUE(sim::WriteBytesFile(dir.Dir() + "DromixDRVs/FDrvAC78X.KDV", bytes));
   }
   // Family 0x04 puts the common segment furthest into a packet, at 4440.
-  void Load(u8 family = 0x04) { LoadFlashDriver(*driver, "AC7801", family, dir.Dir(), op); }
+  void Load(u8 family = 0x04) { LoadFlashDriver(*driver, "AC7801", family, dir.Dir(), op, log); }
   void ExpectRejected() {
     EXPECT_EQ(driver->DriverLoaded, 0);
     ASSERT_EQ(op.messages.size(), 1u);
@@ -48,8 +50,10 @@ class DriverLoad : public ::testing::Test {
   }
   TempDir dir;
   test::RecordingOperator op;
+  MessageLog log{[] { return std::string("12:00:00"); }};
   std::unique_ptr<FlashDriver> driver = std::make_unique<FlashDriver>();
-  sim::DriverFileSpec spec;
+  // A body long enough for every segment length the packet checks below try.
+  sim::DriverFileSpec spec{.BodyLength = 6000};
 };
 
 TEST_F(DriverLoad, ValidFileIsDescrambled) {
@@ -134,6 +138,51 @@ TEST_F(DriverLoad, SegmentFitFollowsTheFamily) {
     Load(c.family);
     EXPECT_EQ(driver->DriverLoaded, c.loads ? 1 : 0);
     EXPECT_EQ(op.messages.size(), c.loads ? 0u : 1u);
+  }
+}
+
+// The unit is sent a segment as driver code: one that does not lie wholly inside the body
+// (offsets 64 .. 64 + L - 1) is damage, and the log names it. A bit flipped in the table of
+// a 360-byte file sends its programming segment past the file's end. An empty entry copies
+// nothing: its offset may lie outside.
+TEST_F(DriverLoad, ASegmentOutsideTheBodyIsDamageAndTheLogNamesIt) {
+  spec.BodyLength = 256;
+  const struct {
+    const char* name;
+    u16 entryAt;
+    u16 offset;
+    u16 length;
+    const char* segment;  // refused: the segment named
+  } cases[] = {
+      {"the programming segment's offset with bit 8 flipped", 44, 112 ^ 0x100, 32, "programming"},
+      {"one byte into the header", 32, 63, 16, "blank check"},
+      {"one byte into the trailing bytes", 40, 64 + 256 - 15, 16, "erase"},
+      {"the common segment at the body's last bytes", 48, 64 + 256 - 48, 48, nullptr},
+      {"the whole body", 36, 64, 256, nullptr},
+      {"an empty entry at offset 0", 36, 0, 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    op.messages.clear();
+    log.Clear();
+    Bytes f = sim::MakePlainDriverFile(spec);
+    ASSERT_EQ(f.size(), 360u);
+    PutLe16(f, c.entryAt, c.offset);
+    PutLe16(f, c.entryAt + 2u, c.length);
+    Write(sim::ScrambleDriverFile(f));
+    Load();
+    if (c.segment == nullptr) {
+      EXPECT_EQ(driver->DriverLoaded, 1);
+      EXPECT_TRUE(op.messages.empty());
+      continue;
+    }
+    ExpectRejected();
+    char offset[8];
+    std::snprintf(offset, sizeof offset, "%04X", c.offset);
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{"> 12:00:00 Flash driver \"" + dir.Dir() +
+                                                    "DromixDRVs/FDrvAC78X.KDV\": its " + c.segment +
+                                                    " segment (offset 0x" + offset + ", " + std::to_string(c.length) +
+                                                    " bytes) does not lie inside the driver's 256-byte body at 0x0040!"});
   }
 }
 
@@ -229,7 +278,7 @@ TEST_F(DriverLoad, MissingFileAndUnknownChip) {
   ASSERT_EQ(op.messages.size(), 1u);
   EXPECT_EQ(op.messages[0].text, Tx(TextId::DriverFileNotExists, dir.Dir() + "DromixDRVs/FDrvAC78X.KDV"));
   op.messages.clear();
-  LoadFlashDriver(*driver, "NOPE", 0x04, dir.Dir(), op);
+  LoadFlashDriver(*driver, "NOPE", 0x04, dir.Dir(), op, log);
   ASSERT_EQ(op.messages.size(), 2u);
   EXPECT_EQ(op.messages[1].text, Text(TextId::DriverNotFound));
   EXPECT_TRUE(driver->DriverFilePath.empty());

@@ -79,6 +79,14 @@ int WriteDriver(const std::string& chip, const std::string& dir, int bodyLength)
   if (std::system(("mkdir -p '" + folder + "'").c_str()) != 0) return Fail("cannot create " + folder);
   qx::sim::DriverFileSpec spec;
   spec.BodyLength = static_cast<std::uint16_t>(bodyLength);
+  // The program takes only segments that lie inside the body: a short body gets five
+  // shorter ones.
+  const auto& last = spec.Segments.back();
+  if (last.Offset + last.Length > 64 + bodyLength) {
+    const auto share = static_cast<std::uint16_t>(bodyLength / spec.Segments.size());
+    for (std::size_t e = 0; e < spec.Segments.size(); ++e)
+      spec.Segments[e] = {static_cast<std::uint16_t>(64 + e * share), share};
+  }
   const std::string path = folder + "/" + std::string(stem) + ".KDV";
   if (!qx::sim::WriteBytesFile(path, qx::sim::MakeDriverFile(spec))) return Fail("cannot write " + path);
   std::cout << path << "\n";

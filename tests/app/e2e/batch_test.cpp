@@ -12,6 +12,7 @@
 #include "programmer/DownloadChain.h"
 #include "tests/app/e2e/BatchJob.h"
 #include "tests/app/e2e/station_fixture.h"
+#include "tests/project/ProjectTestSupport.h"
 
 namespace qx::test {
 namespace {
@@ -178,70 +179,86 @@ TEST(Batch, FailedUnitsLeaveNoResultFileAndARepeatedSuccessCountsOnce) {
 
 // Nothing starts on a project that is missing, unreadable, fails its checks, or comes while
 // a unit is busy; no result file. Without "OFF" the missing file is also shown; with it,
-// every line of why goes to the standard error too, the project reader's included.
+// every line of why goes to the standard error too, the project reader's included. A
+// refused file's log names the check it failed: its byte sum, or a header field changed with
+// a change that keeps the byte sum (each field the settings block also carries), or two
+// settings bytes changed to cancel.
 TEST(Batch, AProjectThatIsNotLoadedStartsNothing) {
   struct Case {
-    const char* name;
+    std::string name;
     std::function<std::string(const BatchJob&, const TempDir&)> project;
     bool off;
     bool busyUnit;
     std::vector<std::string> lines;  // besides the reader's or loader's own
     std::vector<std::string> boxes;
+    std::string check{};  // the check the log names, for a refused file
   };
-  const auto damagedBy = [](std::function<void(std::vector<u8>&, const ChipParams&)> damage) {
+  const auto damagedBy = [](std::function<void(std::vector<u8>&)> damage) {
     return [damage](const BatchJob& job, const TempDir& dir) {
       std::vector<u8> bytes = ReadFileBytes(job.Path, 1u << 26);
-      damage(bytes, job.Model->Params);
+      damage(bytes);
       const std::string path = dir.File("damaged.pqz");
       WriteFile(path, bytes);
       return path;
     };
   };
-  const auto damaged = damagedBy([](std::vector<u8>& f, const ChipParams&) { f[ProjectMfmTagOffset + 200] ^= 0x40; });
-  // Damage the byte sum misses: a key byte and its 1024 data bytes swapped with the next,
-  // or two bytes changed by +1 and -1.
-  const auto swapChunks = [](std::vector<u8>& f, std::size_t at) {
-    std::swap_ranges(f.begin() + static_cast<std::ptrdiff_t>(at), f.begin() + static_cast<std::ptrdiff_t>(at + 1025),
-                     f.begin() + static_cast<std::ptrdiff_t>(at + 1025));
-  };
-  const auto cancel = [](std::vector<u8>& f, std::size_t a, std::size_t b) {
-    if (f[a] == 0xFF || f[b] == 0x00) std::swap(a, b);
-    ++f[a];
-    --f[b];
-  };
-  constexpr std::size_t kMainAt = ProjectMfmTagOffset + 3;
-  constexpr std::size_t kCfgAt = ProjectCfgTagOffset + 4;
-  const auto eepAt = [](const ChipParams& p) { return kMainAt + ProjectDataSectionSize(p.DownloadSize) + 3 + 4; };
-  const auto mainSwapped = damagedBy([=](std::vector<u8>& f, const ChipParams&) { swapChunks(f, kMainAt + 1025); });
-  const auto eepSwapped = damagedBy([=](std::vector<u8>& f, const ChipParams& p) { swapChunks(f, eepAt(p) + 1025); });
-  const auto optionsCancel = damagedBy(
-      [=](std::vector<u8>& f, const ChipParams&) { cancel(f, kCfgAt + SbOptionLowAt, kCfgAt + SbOptionHighAt); });
+  const std::vector<std::string> refused = {"Project File Data Has Been Corrupted!",
+                                            "The project was not loaded: no download started!"};
   const auto missing = [](const BatchJob&, const TempDir& dir) { return dir.File("missing.pqz"); };
   const auto folder = [](const BatchJob&, const TempDir& dir) {
     std::filesystem::create_directory(dir.File("folder.pqz"));
     return dir.File("folder.pqz");
   };
   const auto good = [](const BatchJob& job, const TempDir&) { return job.Path; };
-  const Case cases[] = {
-      {"damaged", damaged, true, false,
-       {"Project File Data Has Been Corrupted!", "The project was not loaded: no download started!"}, {}},
-      {"damaged, no OFF", damaged, false, false,
-       {"Project File Data Has Been Corrupted!", "The project was not loaded: no download started!"}, {}},
-      {"main-flash blocks swapped", mainSwapped, true, false,
-       {"Project File Data Has Been Corrupted!", "The project was not loaded: no download started!"}, {}},
-      {"data-flash blocks swapped", eepSwapped, true, false,
-       {"Project File Data Has Been Corrupted!", "The project was not loaded: no download started!"}, {}},
-      {"option bytes changed to cancel", optionsCancel, true, false,
-       {"Project File Data Has Been Corrupted!", "The project was not loaded: no download started!"}, {}},
+  std::vector<Case> cases = {
+      {"damaged", damagedBy([](std::vector<u8>& f) { f[ProjectMfmTagOffset + 200] ^= 0x40; }), true, false, refused, {},
+       "the byte sum"},
+      {"damaged, no OFF", damagedBy([](std::vector<u8>& f) { f[ProjectMfmTagOffset + 200] ^= 0x40; }), false, false,
+       refused, {}, "the byte sum"},
+      // The interface and the power flags the units are sent, their stored bytes one up and
+      // one down.
+      {"two settings bytes changed to cancel",
+       damagedBy([](std::vector<u8>& f) {
+         constexpr std::size_t kCfgAt = ProjectCfgTagOffset + 4;
+         Cancel(f, kCfgAt + SbHeaderAt + 32, kCfgAt + SbHeaderAt + 33);
+       }),
+       true, false, refused, {}, "the settings block's check word"},
       {"missing", missing, true, false, {"File of %PATH is not found!"}, {}},
       {"missing, no OFF", missing, false, false, {"File of %PATH is not found!"}, {"File of %PATH is not found!"}},
       {"a folder", folder, true, false, {"\"%PATH\" is not a regular file and has not been opened!"}, {}},
       {"a unit busy", good, true, true, {"Busy programmers: 2. Please wait until they have finished!"}, {}},
   };
+  // Each header field the settings block also carries, +1 (or -1) with an idle key byte
+  // changed the other way.
+  const struct {
+    std::size_t at;
+    const char* check;
+  } fields[] = {
+      {7, "the protocol byte"},
+      {24, "the chip name"},
+      {128, "the object file's checksum"},
+      {156, "the S/N maximum count"},
+      {168, "the S/N increment"},
+      {262, "the data-flash size"},
+      {266, "the EEP tag"},  // the main-image section's length: the later sections move
+      {280, "the main-flash start address"},
+      {284, "the data-flash start address"},
+      {306, "the main-flash sum"},
+      {308, "the unused upper halves of the image sums"},
+      {310, "the main-flash check word"},
+      {314, "the data-flash sum"},
+      {318, "the data-flash check word"},
+      {322, "the option-byte sum"},
+      {326, "the option-byte check word"},
+  };
+  for (const auto& field : fields) {
+    cases.push_back({"header byte " + std::to_string(field.at) + " changed to cancel",
+                     damagedBy([at = field.at](std::vector<u8>& f) { ChangeCancelled(f, at); }), true, false, refused,
+                     {}, field.check});
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     BatchRun run;
-    // Main data over part of the flash: the data-flash sums are compared then.
     sample::SampleJob spec;
     spec.MainBytes = 0x8000;
     const BatchJob job = run.Prepare(2, spec);
@@ -269,6 +286,12 @@ TEST(Batch, AProjectThatIsNotLoadedStartsNothing) {
         EXPECT_TRUE(Has(run.rig.errorLines, expand(line))) << expand(line);
       }
     }
+    if (!c.check.empty()) {
+      const std::string named = "The project file fails its check of " + c.check;
+      const auto names = [&](const std::string& t) { return t.starts_with(named); };
+      EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), names)) << named;
+      EXPECT_TRUE(std::any_of(run.rig.errorLines.begin(), run.rig.errorLines.end(), names)) << named;
+    }
     std::vector<std::string> boxes;
     for (const auto& m : run.rig.op.messages) boxes.push_back(m.text);
     std::vector<std::string> expectedBoxes;
@@ -279,6 +302,92 @@ TEST(Batch, AProjectThatIsNotLoadedStartsNothing) {
     EXPECT_FALSE(run.ResultWritten());
     EXPECT_EQ(run.rig.op.closeRequests, 0);
   }
+}
+
+// The lines that say an image's sums disagree with it.
+std::vector<std::string> SaidLines(const std::vector<std::string>& lines) {
+  std::vector<std::string> said;
+  for (const auto& line : lines) {
+    if (line.starts_with("The project file's ")) said.push_back(line);
+  }
+  return said;
+}
+
+// Images whose stored sums disagree with them, in a job whose main image fills the main
+// flash and in one loaded over part of it: the file is opened and every unit downloads it,
+// the image named in the log and on the standard error, never in a box, with "OFF" and
+// without.
+TEST(Batch, AProjectWhoseImageSumsDisagreeIsSaidAndDownloads) {
+  const auto swapChunks = [](std::vector<u8>& f, std::size_t at) {
+    std::swap_ranges(f.begin() + static_cast<std::ptrdiff_t>(at), f.begin() + static_cast<std::ptrdiff_t>(at + 1025),
+                     f.begin() + static_cast<std::ptrdiff_t>(at + 1025));
+  };
+  constexpr std::size_t kMainAt = ProjectMfmTagOffset + 3;
+  const struct {
+    const char* name;
+    u32 mainBytes;  // 0: the whole main flash
+    bool dataFlash;  // the data-flash blocks swapped, else the main-flash ones
+    bool off;
+  } cases[] = {
+      {"main-flash blocks swapped, a full-flash job", 0, false, true},
+      {"data-flash blocks swapped, a full-flash job", 0, true, true},
+      {"main-flash blocks swapped, an object-loaded job", 0x8000, false, true},
+      {"data-flash blocks swapped, an object-loaded job", 0x8000, true, true},
+      {"data-flash blocks swapped, a full-flash job, no OFF", 0, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BatchRun run;
+    sample::SampleJob spec;
+    spec.MainBytes = c.mainBytes;
+    const BatchJob job = run.Prepare(2, spec);
+    std::vector<u8> bytes = ReadFileBytes(job.Path, 1u << 26);
+    const std::size_t eepAt = kMainAt + ProjectDataSectionSize(job.Model->Params.DownloadSize) + 3 + 4;
+    swapChunks(bytes, (c.dataFlash ? eepAt : kMainAt) + 1025);
+    WriteFile(job.Path, bytes);
+    run.Start(c.off ? std::vector<std::string>{job.Path, "OFF"} : std::vector<std::string>{job.Path});
+    ASSERT_TRUE(run.AllDone());
+    const std::string said =
+        std::string("The project file's ") + (c.dataFlash ? "data-flash" : "main-flash") + " check word/sum";
+    const std::vector<std::string> saidLines = SaidLines(run.rig.Texts());
+    ASSERT_EQ(saidLines.size(), 1u);
+    EXPECT_TRUE(saidLines[0].starts_with(said)) << saidLines[0];
+    EXPECT_EQ(SaidLines(run.rig.errorLines), saidLines);
+    EXPECT_TRUE(run.rig.op.messages.empty());
+    for (u8 k = 0; k < 2; ++k) EXPECT_EQ(run.rig.U(k).DownloadDone, 1);
+    if (c.off) {
+      EXPECT_TRUE(run.rig.RunUntil([&] { return run.rig.op.closeRequests > 0; }));
+      EXPECT_TRUE(run.ResultWritten());
+    }
+  }
+}
+
+// A flash driver whose programming segment points past its body (one bit flipped in its
+// table): the driver is refused, the log names the segment, no unit is sent anything and
+// no result file is written.
+TEST(Batch, ADriverWithASegmentPastItsBodyIsRefusedAndNothingIsSent) {
+  BatchRun run;
+  const BatchJob job = run.Prepare(2);
+  sim::DriverFileSpec driver;
+  driver.Segments[3].Offset ^= 0x100;  // 112 -> 368, past the 360-byte file
+  const std::string path = run.rig.dir.File("DromixDRVs/" + std::string(sim::DriverStemFor("SA32B12xx")) + ".KDV");
+  ASSERT_TRUE(sim::WriteBytesFile(path, sim::MakeDriverFile(driver)));
+  run.Start({job.Path, "OFF"});
+  ASSERT_TRUE(run.AllDone());
+  const auto texts = run.rig.Texts();
+  EXPECT_TRUE(Has(texts, "Flash driver \"" + path +
+                             "\": its programming segment (offset 0x0170, 32 bytes) does not lie inside the driver's "
+                             "256-byte body at 0x0040!"));
+  EXPECT_TRUE(Has(texts, "Driver Data Check Error, File may be corrupted!"));
+  EXPECT_TRUE(Has(run.rig.errorLines, "Driver Data Check Error, File may be corrupted!"));
+  for (u8 k = 0; k < 2; ++k) {
+    const auto stats = run.rig.sim->Stats(k);
+    EXPECT_EQ(stats.Requests, stats.Probes);  // nothing but the link probes
+    EXPECT_EQ(run.rig.U(k).DownloadDone, 0);
+  }
+  run.rig.RunUntil([] { return false; }, 20);
+  EXPECT_FALSE(run.ResultWritten());
+  EXPECT_EQ(run.rig.op.closeRequests, 0);
 }
 
 // With no unit in use the project is loaded and nothing else happens: no result file, no

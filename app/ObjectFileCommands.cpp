@@ -167,13 +167,6 @@ bool LoadMainBinary(const ObjectFileContext& ctx, ChipModel& m, const std::strin
   return true;
 }
 
-// The offset dialog edits the live model's BinOffset: preset, asked, and the answer.
-u32 AskBinaryAddress(const ObjectFileContext& ctx, u32 preset) {
-  ctx.Model.BinOffset = preset;
-  ctx.Op.AskBinaryOffset();
-  return ctx.Model.BinOffset;
-}
-
 // Load (clear first), Load More and the load without the path line: the file is read into
 // a copy of the model and taken over only when it is not refused.
 ObjectCommandResult LoadStaged(const ObjectFileContext& ctx, const std::string& path, bool clear, bool logPath) {
@@ -181,8 +174,7 @@ ObjectCommandResult LoadStaged(const ObjectFileContext& ctx, const std::string& 
   ObjectCommandResult result;
   const ObjectFormat format = ObjectFormatOf(path);
   if (format != ObjectFormat::Unknown && RefusedAsNotRegular(ctx, path)) return result;
-  const u32 binOffsetBefore = m.BinOffset;
-  const u32 binAddress = format == ObjectFormat::Binary ? AskBinaryAddress(ctx, m.Params.MainFlashStart) : 0;
+  const u32 binAddress = format == ObjectFormat::Binary ? ctx.Op.AskBinaryOffset(m.Params.MainFlashStart) : 0;
 
   const auto staged = std::make_unique<ChipModel>(m);
   ChipModel& s = *staged;
@@ -208,10 +200,7 @@ ObjectCommandResult LoadStaged(const ObjectFileContext& ctx, const std::string& 
     LogAndShow(ctx, MsgKind::Error, e.what());
     read = false;
   }
-  if (!read) {
-    m.BinOffset = binOffsetBefore;
-    return result;
-  }
+  if (!read) return result;
   result.Done = true;
   s.ObjectLoaded = format == ObjectFormat::Unknown ? 0 : 1;
   TakeLoadedFields(m, s);
@@ -284,20 +273,17 @@ ObjectCommandResult LoadEepDataFile(const ObjectFileContext& ctx, const std::str
   }
   if (RefusedAsNotRegular(ctx, path)) return result;
   const u32 eepSize = std::min(p.EepSize, EepImageSize);
-  const u32 binOffsetBefore = m.BinOffset;
   u32 offset = 0;
+  const auto staged = std::make_unique<ChipModel>(m);
+  ChipModel& s = *staged;
   if (format == ObjectFormat::Binary) {
-    const u32 address = AskBinaryAddress(ctx, p.EepStart);
-    offset = address - p.EepStart;
-    if (address < p.EepStart || offset >= eepSize) {
-      m.BinOffset = binOffsetBefore;
+    s.BinOffset = ctx.Op.AskBinaryOffset(p.EepStart);
+    offset = s.BinOffset - p.EepStart;
+    if (s.BinOffset < p.EepStart || offset >= eepSize) {
       LogAndShow(ctx, MsgKind::Warning, std::string(Text(TextId::ObjectOutOfEepSpace)));
       return result;
     }
   }
-
-  const auto staged = std::make_unique<ChipModel>(m);
-  ChipModel& s = *staged;
   FillBytes(s.EepImage, eepSize, s.ErasedValue());
   u32 start = 0;
   u32 end = 0;
@@ -323,10 +309,7 @@ ObjectCommandResult LoadEepDataFile(const ObjectFileContext& ctx, const std::str
     LogAndShow(ctx, MsgKind::Error, e.what());
     read = false;
   }
-  if (!read) {
-    m.BinOffset = binOffsetBefore;
-    return result;
-  }
+  if (!read) return result;
   // Object records outside the data flash landed in their own images: those views follow.
   const bool mainChanged = format != ObjectFormat::Binary && s.MainFlashImage != m.MainFlashImage;
   const bool optionChanged = format != ObjectFormat::Binary && s.OptionImage != m.OptionImage;

@@ -130,14 +130,14 @@ TEST(ChipReaction, TheSameChipChosenAgainRunsEveryStep) {
   const u8 silergy = IndexOf(Maker::Silergy);
   const int row = test::ListPosition(Maker::Silergy, "SA32B14xx");
   const std::string driverPath = b.WriteDriver("SA32B14xx");
-  ASSERT_TRUE(ConfirmChipSelection(*b.model, silergy, row));
+  ASSERT_TRUE(ConfirmChipSelection(*b.model, {silergy, row}));
   MCUNameEditChange(b.Reaction());
   EXPECT_EQ(b.driver.DriverLoaded, 1);
 
   sim::Bytes damaged = sim::MakeDriverFile({});
   damaged.push_back(0);  // one byte more than the header says
   ASSERT_TRUE(sim::WriteBytesFile(driverPath, damaged));
-  ASSERT_TRUE(ConfirmChipSelection(*b.model, silergy, row));
+  ASSERT_TRUE(ConfirmChipSelection(*b.model, {silergy, row}));
   MCUNameEditChange(b.Reaction());
   EXPECT_EQ(b.driver.DriverLoaded, 0);
   EXPECT_EQ(b.MessageTexts(), std::vector<std::string>{"Driver Data Check Error, File may be corrupted!"});

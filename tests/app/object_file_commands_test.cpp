@@ -28,11 +28,10 @@ u32 Sum(const std::vector<u8>& v) { return std::accumulate(v.begin(), v.end(), 0
 // The load-offset dialog: answers with the offset set, or leaves the preset.
 class OffsetAnswering : public test::ViewRecorder {
  public:
-  void AskBinaryOffset() override {
+  u32 AskBinaryOffset(u32 preset) override {
     ++asks;
-    if (answer && model != nullptr) model->BinOffset = *answer;
+    return answer.value_or(preset);
   }
-  ChipModel* model = nullptr;
   std::optional<u32> answer;
   int asks = 0;
 };
@@ -40,7 +39,6 @@ class OffsetAnswering : public test::ViewRecorder {
 class ObjectFiles : public ::testing::Test {
  protected:
   ObjectFileContext Ctx() {
-    op.model = chip.get();
     return {*chip, log, op};
   }
   // Random data whose last byte is not blank, so the programmed size ends with it.

@@ -232,6 +232,25 @@ TEST(OptionButton, ProgramOptionBoxFollowsTheFlagOnlyAfterOk) {
   }
 }
 
+// The settings collection reads ProtectBits from the read-protection box: OK shows the
+// dialog's protection there, so the next command runs with it.
+TEST(OptionButton, SilergyOkShowsItsProtectionInTheReadProtectionBox) {
+  for (const u8 bits : {u8{0}, u8{2}}) {
+    SCOPED_TRACE(int(bits));
+    auto chip = std::make_unique<ChipModel>();
+    test::Choose(*chip, Maker::Silergy, "SA32B14xx");
+    chip->ProtectBits = bits;
+    chip->OptionsChanged = bits != 0;
+    MessageLog log = test::FixedClockLog();
+    test::ViewRecorder op;
+    const WindowChanges w = AfterOptionDialog(OptionDialog::SlgyCfg, true, *chip, log, op);
+    ASSERT_EQ(w.size(), 2u);
+    EXPECT_EQ(w[1].Name, ctl::ChkBoxRDP);
+    EXPECT_EQ(w[1].Checked, bits != 0);
+    EXPECT_TRUE(AfterOptionDialog(OptionDialog::SlgyCfg, false, *chip, log, op).empty());
+  }
+}
+
 TEST(OptionButton, OptionViewFollowsWhenTheChipHasOptionData) {
   for (const u8 optionCode : {u8{0}, u8{1}}) {
     auto chip = test::ChosenChip();

@@ -195,6 +195,28 @@ TEST_F(UnitCommands, TheCustomerBlockOfALaterCommandLeavesTheNumbersOfBusyUnits)
   }
 }
 
+// While a unit runs, a writing command that would change the job its chain reads (here a
+// setting of the window) is refused by the busy rule and changes nothing; with the job as it
+// stands it starts the idle units.
+TEST_F(UnitCommands, WhileAUnitRunsACommandThatWouldChangeItsJobIsRefused) {
+  auto& s = StationProbe::Sessions(st);
+  Run(UnitCommand::BlankCheck);  // the settings as the window shows them
+  for (u8 k = 0; k < 3; ++k) s.Unit[k].Busy = k == 0;
+  const auto job = std::make_unique<ChipModel>(StationProbe::Model(st));
+  rig.op.messages.clear();
+  controls.ChkBoxPrgEEP = true;
+  Run(UnitCommand::Program);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Busy programmers: 1. Please wait until they have finished!"});
+  EXPECT_TRUE(StationProbe::Model(st) == *job);
+  EXPECT_EQ(Busy(), UnitSet(0b001));
+
+  rig.op.messages.clear();
+  controls.ChkBoxPrgEEP = false;
+  Run(UnitCommand::Program);
+  EXPECT_TRUE(Boxes().empty()) << Boxes().front();
+  EXPECT_EQ(Busy(), UnitSet(0b111));
+}
+
 TEST_F(UnitCommands, WithoutAnImageOnlyBlankEraseAndOptionWriteStart) {
   StationProbe::Model(st).ObjectLoaded = 0;
   for (const UnitCommand c : kAll) {

@@ -53,7 +53,7 @@ class WindowJob : public ::testing::Test {
     ASSERT_TRUE(sim::WriteBytesFile((drivers / (std::string(sim::DriverStemFor(chip)) + ".KDV")).string(),
                                     sim::MakeDriverFile({})));
     LoadFlashDriver(StationProbe::Wire(rig.Core()).Driver, chip, Model().Params.FamilyCode, rig.Core().AppDir(), w);
-    ASSERT_EQ(rig.Core().Driver().DriverLoaded, 1);
+    ASSERT_EQ(rig.Core().Driver().DriverLoaded, Model().Params.UseFlashDriver);
   }
   void Start(std::size_t units, Maker maker, std::string_view chip) {
     Start(std::vector<sim::UnitConfig>(units), maker, chip);

@@ -5,12 +5,12 @@
 // finished and the command is tried.
 #include <QCoreApplication>
 #include <chrono>
-#include <cctype>
 #include <memory>
 #include <ostream>
 #include <string>
 
 #include "tests/app/ui/WindowJobFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace qx::test {
 namespace {
@@ -100,13 +100,7 @@ TEST_P(BusyRule, RefusesEveryChangeOfTheJobBeforeAnythingOpens) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachDialogAndCommandThatEditsTheJob, BusyRule, ::testing::ValuesIn(kRows),
-                         [](const ::testing::TestParamInfo<Row>& param) {
-                           std::string name;
-                           for (const char* c = param.param.name; *c != '\0'; ++c) {
-                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                           }
-                           return name;
-                         });
+                         [](const ::testing::TestParamInfo<Row>& param) { return CaseName(param.param.name); });
 
 }  // namespace
 }  // namespace qx::test

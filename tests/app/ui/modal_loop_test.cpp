@@ -9,7 +9,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -22,6 +21,7 @@
 #include "tests/app/ChipJobSupport.h"
 #include "tests/app/e2e/BatchJob.h"
 #include "tests/app/ui/ProgramRig.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/StationProbe.h"
 
 namespace qx::test {
@@ -171,13 +171,7 @@ TEST_P(ModalLoop, TheBatchStartWaitsUntilItClosesAndTheJobStaysUnderIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachDialogAndBox, ModalLoop, ::testing::ValuesIn(kRows),
-                         [](const ::testing::TestParamInfo<Row>& param) {
-                           std::string name;
-                           for (const char* c = param.param.name; *c != '\0'; ++c) {
-                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                           }
-                           return name;
-                         });
+                         [](const ::testing::TestParamInfo<Row>& param) { return CaseName(param.param.name); });
 
 }  // namespace
 }  // namespace qx::test

@@ -78,19 +78,19 @@ std::string RefusalOf(const ObjectReadResult& r, ObjectFormat format, const std:
   return Tx(TextId::ObjectFileNoData, path);
 }
 
-// Log lines and warnings of a file that was read, given once it is taken: the log calls a
-// file loaded only then, and they follow that line.
-struct TakeNotes {
-  std::vector<std::string> Lines;
-  std::optional<TextId> Warning;  // logged and shown
-};
-
 // The data-flash load takes a file for the data flash or the option bytes: one for the main
 // flash alone would replace the main image and leave the data flash erased.
 bool NoDataFlashOrOptionData(const ObjectReadResult& r) {
   return r.StoredIn[static_cast<std::size_t>(RecordWindow::Eep)] == 0 &&
          r.StoredIn[static_cast<std::size_t>(RecordWindow::Option)] == 0;
 }
+
+// Log lines and warnings of a file that was read, given once it is taken: the log calls a
+// file loaded only then, and they follow that line.
+struct TakeNotes {
+  std::vector<std::string> Lines;
+  std::optional<TextId> Warning;  // logged and shown
+};
 
 // An Intel HEX or S-record file into the staged model; false when it is refused (logged, and
 // shown unless the operator refused it in the box that asked).

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "base/Errors.h"
@@ -14,6 +15,7 @@
 #include "images/BinaryFile.h"
 #include "images/Checksums.h"
 #include "images/IntelHexFile.h"
+#include "images/RecordRouting.h"
 #include "images/RegularFile.h"
 #include "images/SRecordFile.h"
 #include "images/ViewChecksums.h"
@@ -76,6 +78,13 @@ std::string RefusalOf(const ObjectReadResult& r, ObjectFormat format, const std:
   return Tx(TextId::ObjectFileNoData, path);
 }
 
+// The data-flash load takes a file for the data flash or the option bytes: one for the main
+// flash alone would replace the main image and leave the data flash erased.
+bool NoDataFlashOrOptionData(const ObjectReadResult& r) {
+  return r.StoredIn[static_cast<std::size_t>(RecordWindow::Eep)] == 0 &&
+         r.StoredIn[static_cast<std::size_t>(RecordWindow::Option)] == 0;
+}
+
 // Log lines and warnings of a file that was read, given once it is taken: the log calls a
 // file loaded only then, and they follow that line.
 struct TakeNotes {
@@ -86,11 +95,13 @@ struct TakeNotes {
 // An Intel HEX or S-record file into the staged model; false when it is refused (logged and
 // shown).
 bool ReadRecords(const ObjectFileContext& ctx, ChipModel& staged, ObjectFormat format, const std::string& path,
-                 u32& start, u32& end, u32& sum, TakeNotes& notes) {
+                 u32& start, u32& end, u32& sum, TakeNotes& notes, bool forDataFlash = false) {
   const ObjectReadResult r = format == ObjectFormat::IntelHex
                                  ? LoadIntelHexFile(staged, path, start, end, sum, ctx.Op)
                                  : LoadSRecordFile(staged, path, start, end, sum, ctx.Op);
-  if (const std::string refusal = RefusalOf(r, format, path); !refusal.empty()) {
+  std::string refusal = RefusalOf(r, format, path);
+  if (refusal.empty() && forDataFlash && NoDataFlashOrOptionData(r)) refusal = Tx(TextId::EepFileNoEepData, path);
+  if (!refusal.empty()) {
     LogAndShow(ctx, MsgKind::Error, refusal);
     return false;
   }
@@ -169,11 +180,18 @@ bool LoadMainBinary(const ObjectFileContext& ctx, ChipModel& m, const std::strin
   return true;
 }
 
-// The offset dialog edits the live model's BinOffset: preset, asked, and the answer.
-u32 AskBinaryAddress(const ObjectFileContext& ctx, u32 preset) {
-  ctx.Model.BinOffset = preset;
-  ctx.Op.AskBinaryOffset();
-  return ctx.Model.BinOffset;
+// The main-flash addresses of the first and the last byte that differ between two images;
+// nullopt when none does.
+std::optional<std::pair<u32, u32>> ChangedMainRange(const ChipModel& before, const ChipModel& after) {
+  const auto& a = before.MainFlashImage;
+  const auto& b = after.MainFlashImage;
+  const auto first = std::mismatch(a.begin(), a.end(), b.begin());
+  if (first.first == a.end()) return std::nullopt;
+  const auto last = std::mismatch(a.rbegin(), a.rend(), b.rbegin());
+  const auto index = [&](auto it) { return static_cast<u32>(it - a.begin()); };
+  const ChipParams& p = after.Params;
+  const u32 base = p.MainFlashStart - p.MainImageOffset;
+  return std::pair{base + index(first.first), base + index(last.first.base() - 1)};
 }
 
 // Load (clear first), Load More and the load without the path line: the file is read into
@@ -183,8 +201,7 @@ ObjectCommandResult LoadStaged(const ObjectFileContext& ctx, const std::string& 
   ObjectCommandResult result;
   const ObjectFormat format = ObjectFormatOf(path);
   if (format != ObjectFormat::Unknown && RefusedAsNotRegular(ctx, path)) return result;
-  const u32 binOffsetBefore = m.BinOffset;
-  const u32 binAddress = format == ObjectFormat::Binary ? AskBinaryAddress(ctx, m.Params.MainFlashStart) : 0;
+  const u32 binAddress = format == ObjectFormat::Binary ? ctx.Op.AskBinaryOffset(m.Params.MainFlashStart) : 0;
 
   const auto staged = std::make_unique<ChipModel>(m);
   ChipModel& s = *staged;
@@ -210,10 +227,7 @@ ObjectCommandResult LoadStaged(const ObjectFileContext& ctx, const std::string& 
     LogAndShow(ctx, MsgKind::Error, e.what());
     read = false;
   }
-  if (!read) {
-    m.BinOffset = binOffsetBefore;
-    return result;
-  }
+  if (!read) return result;
   result.Done = true;
   s.ObjectLoaded = format == ObjectFormat::Unknown ? 0 : 1;
   TakeLoadedFields(m, s);
@@ -286,20 +300,17 @@ ObjectCommandResult LoadEepDataFile(const ObjectFileContext& ctx, const std::str
   }
   if (RefusedAsNotRegular(ctx, path)) return result;
   const u32 eepSize = std::min(p.EepSize, EepImageSize);
-  const u32 binOffsetBefore = m.BinOffset;
   u32 offset = 0;
+  const auto staged = std::make_unique<ChipModel>(m);
+  ChipModel& s = *staged;
   if (format == ObjectFormat::Binary) {
-    const u32 address = AskBinaryAddress(ctx, p.EepStart);
-    offset = address - p.EepStart;
-    if (address < p.EepStart || offset >= eepSize) {
-      m.BinOffset = binOffsetBefore;
+    s.BinOffset = ctx.Op.AskBinaryOffset(p.EepStart);
+    offset = s.BinOffset - p.EepStart;
+    if (s.BinOffset < p.EepStart || offset >= eepSize) {
       LogAndShow(ctx, MsgKind::Warning, std::string(Text(TextId::ObjectOutOfEepSpace)));
       return result;
     }
   }
-
-  const auto staged = std::make_unique<ChipModel>(m);
-  ChipModel& s = *staged;
   FillBytes(s.EepImage, eepSize, s.ErasedValue());
   u32 start = 0;
   u32 end = 0;
@@ -309,7 +320,7 @@ ObjectCommandResult LoadEepDataFile(const ObjectFileContext& ctx, const std::str
     switch (format) {
       case ObjectFormat::IntelHex:
       case ObjectFormat::SRecord:
-        read = ReadRecords(ctx, s, format, path, start, end, s.Sums.EepFileChecksum, notes);
+        read = ReadRecords(ctx, s, format, path, start, end, s.Sums.EepFileChecksum, notes, true);
         break;
       case ObjectFormat::Binary: {
         end = eepSize - 1 - offset;
@@ -325,13 +336,13 @@ ObjectCommandResult LoadEepDataFile(const ObjectFileContext& ctx, const std::str
     LogAndShow(ctx, MsgKind::Error, e.what());
     read = false;
   }
-  if (!read) {
-    m.BinOffset = binOffsetBefore;
-    return result;
-  }
+  if (!read) return result;
   // Object records outside the data flash landed in their own images: those views follow.
-  const bool mainChanged = format != ObjectFormat::Binary && s.MainFlashImage != m.MainFlashImage;
-  const bool optionChanged = format != ObjectFormat::Binary && s.OptionImage != m.OptionImage;
+  const std::optional<std::pair<u32, u32>> mainChange = ChangedMainRange(m, s);
+  const bool mainChanged = mainChange.has_value();
+  const bool optionChanged = s.OptionImage != m.OptionImage;
+  // The main image now holds this file's bytes where it changed: its sum stands for it.
+  if (mainChanged) s.Sums.FileChecksum = s.Sums.EepFileChecksum;
   TakeLoadedFields(m, s);
   result.Done = true;
   ctx.Log.AddInfoLine(Tx(TextId::EepFileLoading, path));
@@ -344,8 +355,11 @@ ObjectCommandResult LoadEepDataFile(const ObjectFileContext& ctx, const std::str
   ctx.Log.AddInfoLine(Tx(TextId::EepFileEndLine, end));
   ctx.Log.AddInfoLine(Tx(TextId::EepFileAcc32Line, m.Sums.EepFileChecksum));
   if (mainChanged) {
+    ctx.Log.AddInfoLine(Tx(TextId::EepFileChangedMain, path, mainChange->first, mainChange->second));
     CalcDownloadSize(m);
+    ctx.Log.AddInfoLine(ProgrammedSizeLine(m.Params));
     RefreshChecksumsAndViews(m, ctx.Log, ctx.Op, result.Actions);
+    result.Actions.StatusFilePath = path;
   }
   if (!mainChanged || p.EepSize == 0) CalcEepChecksum(m, ctx.Log);
   if (!mainChanged && p.EepSize != 0) ctx.Op.ShowEepData();

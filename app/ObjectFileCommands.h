@@ -56,9 +56,12 @@ ObjectCommandResult LoadMoreObjectFile(const ObjectFileContext& ctx, const std::
 // it).
 ObjectCommandResult LoadObjectFile(const ObjectFileContext& ctx, const std::string& path);
 
-// Loads a data-flash file into EepImage (records of other windows go to their images,
-// whose sums and views are refreshed too), staged like the object loads. For a chip
-// without data flash it neither ticks "Erase Data Flash" nor shows the data-flash view.
+// Loads a data-flash file into EepImage, staged like the object loads. Records of other
+// windows go to their images: when the main image changed, the log names the main-flash
+// range, the file becomes the status bar's with its sum, and the main sums, grid and
+// programmed size are taken again; the option view follows the option bytes. A HEX or
+// S-record file with neither data-flash nor option records is refused. For a chip without
+// data flash it neither ticks "Erase Data Flash" nor shows the data-flash view.
 ObjectCommandResult LoadEepDataFile(const ObjectFileContext& ctx, const std::string& path);
 // EepImage[0 .. EepSize - 1] as a binary file, whatever filter was chosen.
 void SaveEepDataFile(const ChipModel& model, const std::string& path);

@@ -31,6 +31,11 @@ WindowChanges AfterOptionDialog(OptionDialog dialog, bool accepted, ChipModel& m
     ControlChange box = change::Named(ctl::CheckBoxOpt);
     box.Checked = model.OptionsChanged != 0;
     w.push_back(box);
+    if (DifferencesOf(model.Params.ManufacturerIndex).readProtectBox) {
+      ControlChange rdp = change::Named(ctl::ChkBoxRDP);
+      rdp.Checked = model.ProtectBits != 0;
+      w.push_back(rdp);
+    }
   }
   if (model.Params.OptionCode != 0) ShowOptionData(model, op);
   return w;

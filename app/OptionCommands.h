@@ -18,7 +18,9 @@ OptionDialog OptionDialogOf(const ChipModel& model);
 // listing or, for Silergy, the two protection status lines; then the option view when the
 // chip has option data. accepted: the dialog was left with OK. Only then does the returned
 // change tick or clear CheckBoxOpt by OptionsChanged, so leaving a dialog with Cancel never
-// unticks a project's option programming.
+// unticks a project's option programming; and, for a maker whose read-protection box the
+// settings collection reads ProtectBits from, tick that box by ProtectBits, so the next
+// command runs with the protection the dialog set.
 WindowChanges AfterOptionDialog(OptionDialog dialog, bool accepted, ChipModel& model, MessageLog& log, Operator& op);
 
 // The Silergy status lines of ProtectBits bits 0 (direct read) and 1 (indirect read).

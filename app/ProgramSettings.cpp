@@ -54,7 +54,8 @@ void CollectProgramSettings(const ProgramControls& c, ChipModel& model, MessageL
   model.ProgramOptionBytes = (c.CheckBoxOpt || c.ChkBoxRDP) ? 1 : 0;
 
   if (maker.readProtectBox) {
-    model.ProtectBits = c.ChkBoxRDP ? 3 : 0;
+    // The box stands for both protections unless the protection dialog chose some.
+    model.ProtectBits = !c.ChkBoxRDP ? 0 : model.ProtectBits != 0 ? model.ProtectBits : 3;
     cc.ProgramFlags = WithBit(cc.ProgramFlags, 6, c.ChkBoxRDP);
     model.ProgramOptionBytes = model.ProtectBits != 0 ? 1 : 0;
   }

@@ -7,17 +7,14 @@
 
 namespace qx {
 
-std::string ReadStartText(const ChipModel& model) { return Tx(TextId::HexAddress8, model.ReadStart); }
+std::string ReadStartText(const ReadRange& range) { return Tx(TextId::HexAddress8, range.Start); }
 
 u16 ReadLengthOf(std::optional<int> value) {
   return static_cast<u16>(std::clamp(value.value_or(ReadLengthMin), ReadLengthMin, ReadLengthMax));
 }
 
-void StoreReadAddress(ChipModel& model, std::string_view addressText, std::optional<int> length) {
-  const u32 start = StrToU32(addressText);
-  model.ReadStart = start;
-  model.ReadLength = ReadLengthOf(length);
-  model.ReadStart &= 0xFFFFFFF0u;
+ReadRange ReadRangeFrom(std::string_view addressText, std::optional<int> length) {
+  return {StrToU32(addressText) & 0xFFFFFFF0u, ReadLengthOf(length)};
 }
 
 }  // namespace qx

@@ -27,15 +27,20 @@
 //                   its busy flag would leave its step without a time-out.
 //
 // Units in use are 0 .. UnitCount - 1. The commands that would pull the ground from under
-// running chains (device search, off-line start, firmware upgrade, the unit-0 reads, and
-// the window's loads, which write the image the chains send) are refused with a message
-// naming the busy units while any unit in use is busy. The automatic search of start-up
-// runs before any unit can be busy, the re-search after the upgrades waits until none is.
+// running chains (device search, off-line start, firmware upgrade, the unit-0 reads) are
+// refused with a message naming the busy units while any unit in use is busy. So is every
+// change of the job the chains read (the chip, the images, the option bytes, the serial-
+// number and control settings): the window's dialogs and file dialogs that may change it
+// are refused before they open (TGenMFrmARM::Modal), and the calls below that apply what a
+// dialog hands back refuse as well. The automatic search of start-up runs before any unit
+// can be busy, the re-search after the upgrades waits until none is.
 #include <array>
 #include <functional>
 #include <memory>
 #include <span>
 #include <string>
+
+#include <optional>
 
 #include "app/ChipReaction.h"
 #include "app/ObjectFileCommands.h"
@@ -45,7 +50,10 @@
 #include "app/ProjectView.h"
 #include "app/StationSetup.h"
 #include "base/ComposedOperator.h"
+#include "chips/ChipSelChoice.h"
+#include "chips/OptionBytes.h"
 #include "images/ChipModel.h"
+#include "images/SnConstData.h"
 #include "programmer/ProtocolState.h"
 #include "programmer/TCommUnitPort.h"
 #include "project/LogSettings.h"
@@ -74,24 +82,27 @@ class Station {
   void ForgetUnitSerial(u8 k) { wire_->Units[k].Serial = {}; }
 
   // ---- Changes of the job. The chip model above is read-only; what changes it goes through
-  // these calls, each over the station's model (the rules are those of app/).
+  // these calls, each over the station's model (the rules are those of app/). A dialog
+  // edits a copy of its own and hands it back; one call per kind of edit applies it, and
+  // refuses while a unit in use is busy (RefuseWhileBusy).
   // The chip reaction of app/ChipReaction.h with the station's flash driver; the window
   // applies what it returns.
   WindowChanges ReactToChipName();
+  // The chip dialog's choice: the family select; true when a chip was chosen (the window
+  // then runs the chip reaction).
+  bool ApplyChipChoice(const ChipChoice& choice);
   // An object-file command of app/ObjectFileCommands.h (Load, Load More, the data-flash load).
   ObjectCommandResult RunObjectFileCommand(ObjectFileCommand command, const std::string& path);
-  // After the option dialog and the S/N constant dialog (app/OptionCommands.h,
-  // app/SerialNumbers.h).
-  WindowChanges AfterOptionDialog(OptionDialog dialog, bool accepted);
-  void AfterConfigSn();
+  // The option dialog's bytes when it was left with OK (none after Cancel), then its
+  // follow-up (app/OptionCommands.h); the window applies what it returns.
+  WindowChanges ApplyOptionDialog(OptionDialog dialog, const std::optional<OptionBytes>& edited);
+  // The S/N constant dialog's block when OK made one, its view and the units' numbers over
+  // the image dropped; then, whatever the dialog gave, the sums (app/SerialNumbers.h).
+  void ApplyConfigSn(const std::optional<SnConstData>& edited);
   // A chip of an automatic chain is complete: the S/N edit's next text, if it moves on.
   std::optional<std::string> SerialNumberAfterChip(const SerialNumberControls& controls, bool numbered);
-  // The job as the modal dialogs that edit it bind it (the chip, option, S/N constant,
-  // offset and address dialogs): they write it on OK. Their loops hold the batch start,
-  // so the job they write is the one they opened on.
-  ChipModel& DialogJob() { return *model_; }
-  // Likewise the log settings the log dialog binds and writes on OK.
-  LogSettings& DialogLogConfig() { return logSettings_; }
+  // The log dialog's settings (not part of the job: never refused).
+  void SetLogConfig(const LogSettings& settings) { logSettings_ = settings; }
 
   const PortList& Ports() const { return ports_; }
   const std::string& AppDir() const { return appDir_; }
@@ -172,7 +183,9 @@ class Station {
   // bytes belong to the reply its step awaits, its AutoChain and number to the chain it
   // runs. Returns the units started.
   UnitSet StartWritingCommand(UnitStarter starter, AutoChainRule rule, SerialNumbering numbering = {});
-  // The refusal naming the busy units when any unit in use is busy; true when refused.
+  // The busy rule: the refusal naming the busy units when any unit in use is busy; true when
+  // refused. Every change of the job asks it (the window before a dialog that may change
+  // the job opens, the calls above before they apply an edit).
   bool RefuseWhileBusy();
   // The same refusal for the units that read the chip back into the images (main or data
   // flash), which a command that sends or compares the images must wait for.

@@ -1,6 +1,7 @@
 // The unit commands: one chain on one unit, the writing commands' loop, the unit-0 reads.
 #include "app/Station.h"
 #include "app/UnitSerialNumbers.h"
+#include "images/ViewChecksums.h"
 #include "texts/Texts.h"
 
 namespace qx {
@@ -72,11 +73,36 @@ ObjectCommandResult Station::RunObjectFileCommand(ObjectFileCommand command, con
   return command(ObjectFileContext{*model_, log_, op_}, path);
 }
 
-WindowChanges Station::AfterOptionDialog(OptionDialog dialog, bool accepted) {
-  return qx::AfterOptionDialog(dialog, accepted, *model_, log_, op_);
+bool Station::ApplyChipChoice(const ChipChoice& choice) {
+  if (RefuseWhileBusy()) return false;
+  return ConfirmChipSelection(*model_, choice);
 }
 
-void Station::AfterConfigSn() { qx::AfterConfigSn(*model_, log_, op_); }
+WindowChanges Station::ApplyOptionDialog(OptionDialog dialog, const std::optional<OptionBytes>& edited) {
+  if (edited) {
+    if (RefuseWhileBusy()) return {};
+    PutOptionBytes(*edited, *model_);
+  }
+  return qx::AfterOptionDialog(dialog, edited.has_value(), *model_, log_, op_);
+}
+
+void Station::ApplyConfigSn(const std::optional<SnConstData>& edited) {
+  // Its sums and programmed size are the job's as well.
+  if (RefuseWhileBusy()) return;
+  if (edited) {
+    PutSnConstData(*model_, *edited);
+    if (edited->Area == SnArea::MainFlash) {
+      const auto count = static_cast<u32>(edited->Bytes.size());
+      op_.UpdateMainHexRows(edited->Address, edited->Address + ((count | 15u) + 1));
+    } else {
+      CalcEepChecksum(*model_, log_);
+      op_.ShowEepData();
+    }
+    // The units' own numbers were placed over the image as it was.
+    ForgetSerialNumbers(*this);
+  }
+  qx::AfterConfigSn(*model_, log_, op_);
+}
 
 std::optional<std::string> Station::SerialNumberAfterChip(const SerialNumberControls& controls, bool numbered) {
   return qx::SerialNumberAfterChip(model_->Sn, controls, numbered);

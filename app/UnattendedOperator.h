@@ -25,7 +25,7 @@ class UnattendedOperator final : public MessageBoxes {
 
   MsgAnswer Ask(MsgKind kind, std::string_view text, MsgButtons buttons) override;
 
-  void AskBinaryOffset() override {}  // nobody to ask: the preset offset stands
+  u32 AskBinaryOffset(u32 preset) override { return preset; }  // nobody to ask
 
  private:
   MessageLog& log_;

@@ -1,6 +1,7 @@
 #include "app/UnitCommands.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -103,7 +104,12 @@ const UnitCommandRule& RuleOf(UnitCommand command) {
 void Station::RunUnitCommand(UnitCommand command, const UnitCommandView& view) {
   const UnitCommandRule& rule = RuleOf(command);
   Station& station = *this;
-  ChipModel& model = *model_;
+  // While units run, what the command writes into the job goes to a copy first, held against
+  // the job before anything starts: the busy rule refuses a change under running chains.
+  const bool unitsRun = station.BusyUnits().any();
+  const std::unique_ptr<ChipModel> copy = unitsRun ? std::make_unique<ChipModel>(*model_) : nullptr;
+  ChipModel& model = unitsRun ? *copy : *model_;
+  const auto changesRunningJob = [&] { return unitsRun && !(model == *model_) && station.RefuseWhileBusy(); };
   MessageLog& log = log_;
   Operator& op = op_;
   const MakerModule& maker = ModuleOf(MakerOf(model.Params.ManufacturerIndex));
@@ -115,7 +121,8 @@ void Station::RunUnitCommand(UnitCommand command, const UnitCommandView& view) {
     WindowActions actions;
     const CustomerInfoResult r = BuildCustomerInfoBlock(view.CustomerControls(), model, log, op, actions);
     if (r == CustomerInfoResult::AddressError) return;
-    if (r == CustomerInfoResult::Written) ForgetSerialNumbers(station);
+    // Written into the job itself only when no unit runs; otherwise it changed nothing or is refused.
+    if (r == CustomerInfoResult::Written && !unitsRun) ForgetSerialNumbers(station);
     view.Apply(actions);
   }
   // Without a chip an S/N address has nothing to be checked against.
@@ -140,25 +147,29 @@ void Station::RunUnitCommand(UnitCommand command, const UnitCommandView& view) {
     case UnitStart::AllUnits:
       if (rule.EmptyLogLine) log.AddLine("");
       Collect(rule, model, log, view);
+      if (changesRunningJob()) return;
       if (rule.OptionListing && maker.differs.optionListingBeforeStart && maker.currentOptionListing != nullptr) {
         maker.currentOptionListing(log, model);
       }
-      StartUnits(rule, station, model, view, serial, decimal);
+      StartUnits(rule, station, *model_, view, serial, decimal);
       return;
     case UnitStart::Unit0:
       Collect(rule, model, log, view);
-      if (!station.GuardUnit0()) return;
+      if (changesRunningJob() || !station.GuardUnit0()) return;
       if (rule.ReplacesImage) ForgetSerialNumbers(station);
       station.StartReadOnUnit0(rule.Starter, rule.Chain);
       return;
-    case UnitStart::ReadAddress:
+    case UnitStart::ReadAddress: {
       if (!station.GuardUnit0()) return;
       Collect(rule, model, log, view);
-      view.AskReadAddress();
+      const DialogEdit<ReadRange> asked = view.AskReadAddress();
+      if (!asked.Opened) return;
+      if (asked.Edited) PutReadRange(*asked.Edited, *model_);
       // The dialog's loop serves the ports: unit 0 may have been unplugged meanwhile.
       if (!station.GuardUnit0()) return;
       station.StartReadOnUnit0(rule.Starter, rule.Chain);
       return;
+    }
     case UnitStart::ReadChipInfo:
       if (!station.GuardUnit0()) return;
       station.StartReadOnUnit0(rule.Starter, rule.Chain);

@@ -7,8 +7,10 @@
 #include <string>
 
 #include "app/CustomerInfoBlock.h"
+#include "app/DialogEdit.h"
 #include "app/ImageViews.h"
 #include "app/ProgramSettings.h"
+#include "app/ReadAddress.h"
 #include "app/Station.h"
 #include "base/Required.h"
 
@@ -58,15 +60,19 @@ struct UnitCommandView {
   std::function<CustomerInfoControls()> CustomerControls;
   // What the customer information block leaves to the window.
   std::function<void(const WindowActions&)> Apply;
-  // Shows the read-address dialog modally; its result does not matter.
-  std::function<void()> AskReadAddress;
+  // Shows the read-address dialog modally: what its OK read, if it opened; the read follows
+  // whichever button closed it.
+  std::function<DialogEdit<ReadRange>()> AskReadAddress;
   // The S/N edit shows text.
   std::function<void(const std::string& text)> ShowSerialNumber;
 };
 
 // Runs the command: page, customer block, serial numbers, guards, log line, settings,
 // option listing, then the units. A text that is not an integer raises EConvertError and ends
-// the command where it stands.
+// the command where it stands. While a unit in use is busy, what the command would write
+// into the job (the customer block, the serial numbers' range, the settings) is worked out
+// on a copy: a command that would change the job the units run on is refused by the busy
+// rule, one that leaves it as it is starts the idle units.
 // (Station::RunUnitCommand, defined with the rules in app/UnitCommands.cpp.)
 
 }  // namespace qx

@@ -15,7 +15,7 @@ class ComposedOperator : public Operator {
   MsgAnswer Ask(MsgKind kind, std::string_view text, MsgButtons buttons) override {
     return boxes_.Ask(kind, text, buttons);
   }
-  void AskBinaryOffset() override { boxes_.AskBinaryOffset(); }
+  u32 AskBinaryOffset(u32 preset) override { return boxes_.AskBinaryOffset(preset); }
 
   void LogLineAdded(const std::string& line) override { log_.LogLineAdded(line); }
   void LogCleared() override { log_.LogCleared(); }

@@ -39,9 +39,9 @@ class MessageBoxes {
   // A modal message; returns the button pressed. Events of the ports and timers go on
   // being served while it is open.
   virtual MsgAnswer Ask(MsgKind kind, std::string_view text, MsgButtons buttons) = 0;
-  // The load-offset dialog of a binary object file: it shows the chip model's BinOffset and
-  // may change it. Without a dialog the preset stands.
-  virtual void AskBinaryOffset() = 0;
+  // The load-offset dialog of a binary object file: it shows preset and returns the address
+  // entered. Without a dialog the preset stands.
+  virtual u32 AskBinaryOffset(u32 preset) = 0;
 };
 
 // The message log and the caption above it.

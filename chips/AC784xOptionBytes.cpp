@@ -12,8 +12,8 @@ constexpr u8 kReadProtected = 0xFC;
 
 }  // namespace
 
-AC784xOptionControls AC784xControlsFromImage(const ChipModel& model) {
-  const std::span<const u8> o = model.OptionImage;
+AC784xOptionControls AC784xControlsFromImage(const OptionBytes& bytes) {
+  const std::span<const u8> o = bytes.OptionImage;
   AC784xOptionControls c;
   c.ReadProtect = (o[AC784xRopAt] & 3) != 3;
   c.Fields[0] = Tx(TextId::ChipHexNumber, GetLe16(o, AC784xPwrp1At));
@@ -22,11 +22,11 @@ AC784xOptionControls AC784xControlsFromImage(const ChipModel& model) {
   return c;
 }
 
-std::optional<OptionFieldError> WriteAC784xOptions(const AC784xOptionControls& controls, ChipModel& model) {
+std::optional<OptionFieldError> WriteAC784xOptions(const AC784xOptionControls& controls, OptionBytes& bytes) {
   std::array<u32, 3> values{};
   if (auto error = ConvertOptionFields(controls.Fields, values)) return error;
 
-  const std::span<u8> o = model.OptionImage;
+  const std::span<u8> o = bytes.OptionImage;
   o[AC784xRopAt] = controls.ReadProtect ? kReadProtected : u8{0xFF};
   PutLe16(o, AC784xPwrp1At, static_cast<u16>(values[0]));
   PutLe16(o, AC784xPwrp2At, static_cast<u16>(values[1]));
@@ -34,7 +34,7 @@ std::optional<OptionFieldError> WriteAC784xOptions(const AC784xOptionControls& c
   const auto written = o.subspan(AC784xPwrp1At, AC784xDwrpAt - AC784xPwrp1At + 1);
   const bool changed =
       o[AC784xRopAt] != 0xFF || std::any_of(written.begin(), written.end(), [](u8 b) { return b != 0xFF; });
-  model.OptionsChanged = changed ? 1 : 0;
+  bytes.OptionsChanged = changed ? 1 : 0;
   return std::nullopt;
 }
 

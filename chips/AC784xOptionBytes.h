@@ -7,7 +7,7 @@
 #include <string>
 
 #include "chips/OptionFieldError.h"
-#include "images/ChipModel.h"
+#include "chips/OptionBytes.h"
 
 namespace qx {
 
@@ -21,11 +21,11 @@ struct AC784xOptionControls {
   std::array<std::string, 3> Fields;  // EditPWRP1, EditPWRP2, EditDWRP
 };
 
-AC784xOptionControls AC784xControlsFromImage(const ChipModel& model);
+AC784xOptionControls AC784xControlsFromImage(const OptionBytes& bytes);
 
 // OK: converts every field first (an error leaves image and flag untouched); then writes
 // the six bytes (low 16 bits of the P-Flash words, low 8 of the D-Flash byte) and sets
 // OptionsChanged exactly when one of them differs from 0xFF.
-std::optional<OptionFieldError> WriteAC784xOptions(const AC784xOptionControls& controls, ChipModel& model);
+std::optional<OptionFieldError> WriteAC784xOptions(const AC784xOptionControls& controls, OptionBytes& bytes);
 
 }  // namespace qx

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "chips/OptionFieldError.h"
-#include "images/ChipModel.h"
+#include "chips/OptionBytes.h"
 
 namespace qx {
 
@@ -24,7 +24,7 @@ struct AC78xOptionControls {
 };
 
 // The controls for the option image as it stands.
-AC78xOptionControls AC78xControlsFromImage(const ChipModel& model);
+AC78xOptionControls AC78xControlsFromImage(const OptionBytes& bytes);
 
 // The option words the panels beside the two choice boxes show.
 u16 AC78xRopWord(int entry);
@@ -34,6 +34,6 @@ u16 AC78xWdtWord(int entry);
 // the image and OptionsChanged untouched. Otherwise rewrites bytes 0..127 and sets
 // OptionsChanged when anything differs from the erased state (it never clears it). Only
 // the low 16 bits of a word count.
-std::optional<OptionFieldError> WriteAC78xOptions(const AC78xOptionControls& controls, ChipModel& model);
+std::optional<OptionFieldError> WriteAC78xOptions(const AC78xOptionControls& controls, OptionBytes& bytes);
 
 }  // namespace qx

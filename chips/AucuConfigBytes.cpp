@@ -11,8 +11,8 @@ u8 WithCleared(u8 byte, unsigned bit, bool clear) {
 
 }  // namespace
 
-AucuConfigControls AucuControlsFromImage(const ChipModel& model) {
-  const auto& o = model.OptionImage;
+AucuConfigControls AucuControlsFromImage(const OptionBytes& bytes) {
+  const auto& o = bytes.OptionImage;
   AucuConfigControls c;
   c.LifeCycle = Cleared(o[0], 0);
   c.NoUart0 = Cleared(o[16], 0);
@@ -24,14 +24,14 @@ AucuConfigControls AucuControlsFromImage(const ChipModel& model) {
   return c;
 }
 
-void WriteAucuConfig(const AucuConfigControls& controls, ChipModel& model) {
-  auto& o = model.OptionImage;
+void WriteAucuConfig(const AucuConfigControls& controls, OptionBytes& bytes) {
+  auto& o = bytes.OptionImage;
   o[0] = WithCleared(0xFF, 0, controls.LifeCycle);
   o[16] = WithCleared(WithCleared(WithCleared(0xFF, 0, controls.NoUart0), 1, controls.NoUart1), 2, controls.NoUart2);
   o[20] = 0xFF;
   o[24] = WithCleared(0xFF, 0, controls.NoUart0Boot);
   o[32] = 0xFF;
-  model.OptionsChanged = 1;
+  bytes.OptionsChanged = 1;
 }
 
 }  // namespace qx

@@ -1,7 +1,7 @@
 #pragma once
 // Configuration bytes of the AUCU chips as the configuration dialog's boxes show them.
 // A ticked box stands for a cleared bit.
-#include "images/ChipModel.h"
+#include "chips/OptionBytes.h"
 
 namespace qx {
 
@@ -15,10 +15,10 @@ struct AucuConfigControls {
   bool LockRgn1 = false;     // ChkBoxDnRGN1: byte 32 bit 0, shown only
 };
 
-AucuConfigControls AucuControlsFromImage(const ChipModel& model);
+AucuConfigControls AucuControlsFromImage(const OptionBytes& bytes);
 
 // OK: writes bytes 0, 16 and 24 from the boxes, bytes 20 and 32 as 0xFF (their boxes
 // cannot be changed), and sets OptionsChanged.
-void WriteAucuConfig(const AucuConfigControls& controls, ChipModel& model);
+void WriteAucuConfig(const AucuConfigControls& controls, OptionBytes& bytes);
 
 }  // namespace qx

@@ -5,11 +5,14 @@
 
 namespace qx {
 
-bool ConfirmChipSelection(ChipModel& model, u8 makerIndex, int row) {
-  const auto models = ModelsOfMaker(makerIndex);
-  if (row < 0 || static_cast<std::size_t>(row) >= models.size()) return false;
-  const auto position = static_cast<u8>(row);
-  SelectChip(model, makerIndex, models[position], position);
+bool ListedChoice(const ChipChoice& choice) {
+  return choice.Row >= 0 && static_cast<std::size_t>(choice.Row) < ModelsOfMaker(choice.MakerIndex).size();
+}
+
+bool ConfirmChipSelection(ChipModel& model, const ChipChoice& choice) {
+  if (!ListedChoice(choice)) return false;
+  const auto position = static_cast<u8>(choice.Row);
+  SelectChip(model, choice.MakerIndex, ModelsOfMaker(choice.MakerIndex)[position], position);
   return true;
 }
 

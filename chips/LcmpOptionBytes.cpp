@@ -12,8 +12,8 @@ constexpr std::size_t Pair(std::size_t first, std::size_t i) { return first + 2 
 
 }  // namespace
 
-LcmpOptionControls LcmpControlsFromImage(const ChipModel& model) {
-  const auto& o = model.OptionImage;
+LcmpOptionControls LcmpControlsFromImage(const OptionBytes& bytes) {
+  const auto& o = bytes.OptionImage;
   LcmpOptionControls c;
   for (std::size_t b = 0; b < LcmpUserBits; ++b) c.User[b] = (o[0] >> b) & 1;
   for (std::size_t i = 0; i < LcmpDataBytes; ++i) c.Data[i] = o[Pair(kDataAt, i)];
@@ -24,8 +24,8 @@ LcmpOptionControls LcmpControlsFromImage(const ChipModel& model) {
   return c;
 }
 
-void WriteLcmpOptions(const LcmpOptionControls& controls, ChipModel& model) {
-  auto& o = model.OptionImage;
+void WriteLcmpOptions(const LcmpOptionControls& controls, OptionBytes& bytes) {
+  auto& o = bytes.OptionImage;
   unsigned user = o[0] & 0xF0u;
   for (std::size_t b = 0; b < LcmpUserBits; ++b) user |= (controls.User[b] == 1 ? 1u : 0u) << b;
   o[0] = static_cast<u8>(user);
@@ -43,7 +43,7 @@ void WriteLcmpOptions(const LcmpOptionControls& controls, ChipModel& model) {
 
   for (std::size_t i = 0; i < LcmpDataBytes + LcmpWrpRegisters; ++i) changed = changed || o[Pair(kDataAt, i)] != 0xFF;
   for (std::size_t i = 0; i < LcmpRdpBytes; ++i) changed = changed || o[Pair(kRdpAt, i)] != LcmpRdpOff;
-  model.OptionsChanged = changed ? 1 : 0;
+  bytes.OptionsChanged = changed ? 1 : 0;
 }
 
 }  // namespace qx

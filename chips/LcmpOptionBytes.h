@@ -3,7 +3,7 @@
 // value/complement pairs in bytes 0..39 (USER, DATA0..2, WRP0..3, RDP0..11).
 #include <array>
 
-#include "images/ChipModel.h"
+#include "chips/OptionBytes.h"
 
 namespace qx {
 
@@ -26,11 +26,11 @@ struct LcmpOptionControls {
   std::array<int, LcmpRdpBytes> ReadProtect{};
 };
 
-LcmpOptionControls LcmpControlsFromImage(const ChipModel& model);
+LcmpOptionControls LcmpControlsFromImage(const OptionBytes& bytes);
 
 // OK: writes bytes 0..39 (bits 4..7 of USER kept, each odd byte the complement of the one
 // before) and recomputes OptionsChanged: set when USER is not 0xFB, a data or
 // write-protection byte is not 0xFF or a read-protection byte is not 0xAA.
-void WriteLcmpOptions(const LcmpOptionControls& controls, ChipModel& model);
+void WriteLcmpOptions(const LcmpOptionControls& controls, OptionBytes& bytes);
 
 }  // namespace qx

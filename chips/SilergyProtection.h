@@ -1,6 +1,6 @@
 #pragma once
 // Read protection of the Silergy chips (ProtectBits) as the protection dialog shows it.
-#include "images/ChipModel.h"
+#include "chips/OptionBytes.h"
 
 namespace qx {
 
@@ -9,10 +9,10 @@ struct SilergyProtectionControls {
   bool NoCpuRead = false;  // ChkBoxCpuRD: bit 1, no indirect flash access by CPU or SWD
 };
 
-SilergyProtectionControls SilergyControlsFromChip(const ChipModel& model);
+SilergyProtectionControls SilergyControlsFromChip(const OptionBytes& bytes);
 
 // OK: ProtectBits from the two boxes (bits 2..7 cleared); OptionsChanged set exactly when
 // any protection is on.
-void WriteSilergyProtection(const SilergyProtectionControls& controls, ChipModel& model);
+void WriteSilergyProtection(const SilergyProtectionControls& controls, OptionBytes& bytes);
 
 }  // namespace qx

@@ -1,6 +1,6 @@
 #pragma once
 // Configuration words of the SPD117x chips as the configuration dialog's boxes show them.
-#include "images/ChipModel.h"
+#include "chips/OptionBytes.h"
 
 namespace qx {
 
@@ -9,10 +9,10 @@ struct Spd117xConfigControls {
   bool StartWatchdog = false;  // ChkBoxEnWDT: bytes 4..7 33 33 33 33
 };
 
-Spd117xConfigControls Spd117xControlsFromImage(const ChipModel& model);
+Spd117xConfigControls Spd117xControlsFromImage(const OptionBytes& bytes);
 
 // OK: the whole option image 0xFF, then the two words of the ticked boxes. OptionsChanged
 // is left as it is.
-void WriteSpd117xConfig(const Spd117xConfigControls& controls, ChipModel& model);
+void WriteSpd117xConfig(const Spd117xConfigControls& controls, OptionBytes& bytes);
 
 }  // namespace qx

@@ -39,6 +39,7 @@ struct ChipParams {
   u32 InfoEnd = 0;
   u32 OptionStart = 0x1FFFF800;
   u32 OptionEnd = 0;
+  bool operator==(const ChipParams&) const = default;
 };
 
 // Nine bytes, always copied as one block in this order.
@@ -52,6 +53,7 @@ struct ChipControl {
   u8 ExtControl2 = 0;
   u8 ExtControl3 = 0;
   u8 PowerOnTime = 10;
+  bool operator==(const ChipControl&) const = default;
 };
 
 struct TimingSettings {
@@ -60,6 +62,7 @@ struct TimingSettings {
   u8 PowerDownTime = 10;
   u16 RunShutTime = 0;
   u8 AutoStartCode = 0;
+  bool operator==(const TimingSettings&) const = default;
 };
 
 // SnFlags bit 0: the serial number is on.
@@ -72,6 +75,7 @@ struct SnSettings {
   u32 SnValue = 0;
   u32 SnAddress = 0xFFFFFF;
   u32 SnMaxCount = 0;
+  bool operator==(const SnSettings&) const = default;
 };
 
 struct ImageChecksums {
@@ -87,6 +91,7 @@ struct ImageChecksums {
   u32 FileChecksum = 0;
   u32 EepFileChecksum = 0;
   u32 ObjectCrc32 = 0;
+  bool operator==(const ImageChecksums&) const = default;
 };
 
 struct Crc32Params {
@@ -94,6 +99,7 @@ struct Crc32Params {
   u32 Init = 0;
   u32 XorOut = 0;
   u8 Flags = 0;  // bit0 reflect input bytes, bit2 reflect the result
+  bool operator==(const Crc32Params&) const = default;
 };
 
 struct ChipModel {
@@ -138,6 +144,9 @@ struct ChipModel {
 
   // The erased byte of the selected chip.
   u8 ErasedValue() const { return Params.BlankIsZero ? 0x00 : 0xFF; }
+
+  // The same job in every field.
+  bool operator==(const ChipModel&) const = default;
 };
 
 // Sets count bytes from the start of buffer to value; never more than the buffer holds.

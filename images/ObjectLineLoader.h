@@ -54,6 +54,7 @@ ObjectReadResult LoadObjectLines(const std::string& fileName, State& state, Pars
       if (AskLineError(op, lineNumber, ShownCode(result))) {
         read.AbortedAt = lineNumber;
         read.StoredRecords = state.Range.StoredRecords;
+        read.StoredIn = state.Range.StoredIn;
         return read;
       }
       if (!damaged) ++read.SkippedRecords;
@@ -62,6 +63,7 @@ ObjectReadResult LoadObjectLines(const std::string& fileName, State& state, Pars
     objectEnd = state.Range.Maximum;
   }
   read.StoredRecords = state.Range.StoredRecords;
+  read.StoredIn = state.Range.StoredIn;
   return read;
 }
 

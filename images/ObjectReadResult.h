@@ -1,6 +1,8 @@
 #pragma once
 // What a read of an Intel HEX or S-record file found besides the bytes it stored: whether
 // the file must be refused, and what the operator is to decide or be told when it is taken.
+#include <array>
+
 #include "base/Types.h"
 
 namespace qx {
@@ -17,6 +19,8 @@ struct ObjectReadResult {
   u32 DeclaredCount = 0;
   u32 CountedRecords = 0;
   u32 StoredRecords = 0;  // data records that put at least one byte into a window
+  // Of them, those of each window, by RecordWindow: option, main flash, data flash, info area.
+  std::array<u32, 4> StoredIn{};
 
   // A file that is refused whatever the operator answered.
   bool Refused() const {

@@ -51,6 +51,7 @@ RecordWindow PlaceRecord(ChipModel& model, u32 address, std::span<const u8> data
   }
   StoreRecord(target, data);
   ++range.StoredRecords;
+  ++range.StoredIn[static_cast<std::size_t>(target.Window)];
   return target.Window;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Where an object-file data record goes: the first window (option, main flash, data flash,
 // info area) that holds its start address takes the whole record.
+#include <array>
 #include <span>
 #include <string>
 
@@ -28,6 +29,7 @@ struct ObjectRange {
   u32 Maximum = 0;
   u32 Sum = 0;
   u32 StoredRecords = 0;  // records that put at least one byte into a window
+  std::array<u32, 4> StoredIn{};  // of them, those of each window, by RecordWindow
 };
 
 // A sound data record of at least one byte into the window of its address, counted in

@@ -76,9 +76,8 @@ std::optional<std::size_t> ParseHexToken(std::string_view text, std::size_t pos,
   return pos;
 }
 
-SnWriteResult WriteSnConstData(ChipModel& model, SnArea area, u32 address, std::string_view data,
-                               SnDataFormat format) {
-  const ChipParams& p = model.Params;
+SnWriteResult MakeSnConstData(const ChipParams& p, SnArea area, u32 address, std::string_view data,
+                              SnDataFormat format) {
   const AddressWindow window = area == SnArea::MainFlash ? MainWindow(p) : EepWindow(p);
   SnWriteResult r;
   r.Address = address;
@@ -100,19 +99,31 @@ SnWriteResult WriteSnConstData(ChipModel& model, SnArea area, u32 address, std::
       pos = *next;
     }
   }
-
-  std::span<u8> image;
-  u64 index;
-  if (area == SnArea::MainFlash) {
-    image = model.MainFlashImage;
-    index = u64{address - p.MainFlashStart} + p.MainImageOffset;
-  } else {
-    image = model.EepImage;
-    index = address - p.EepStart;
-  }
-  for (std::size_t i = 0; i < bytes.size() && index + i < image.size(); ++i) image[index + i] = bytes[i];
   r.Written = true;
   r.Count = static_cast<u32>(bytes.size());
+  r.Data = {area, address, std::move(bytes)};
+  return r;
+}
+
+void PutSnConstData(ChipModel& model, const SnConstData& data) {
+  const ChipParams& p = model.Params;
+  std::span<u8> image;
+  u64 index;
+  if (data.Area == SnArea::MainFlash) {
+    image = model.MainFlashImage;
+    index = u64{data.Address - p.MainFlashStart} + p.MainImageOffset;
+  } else {
+    image = model.EepImage;
+    index = data.Address - p.EepStart;
+  }
+  const std::vector<u8>& bytes = data.Bytes;
+  for (std::size_t i = 0; i < bytes.size() && index + i < image.size(); ++i) image[index + i] = bytes[i];
+}
+
+SnWriteResult WriteSnConstData(ChipModel& model, SnArea area, u32 address, std::string_view data,
+                               SnDataFormat format) {
+  SnWriteResult r = MakeSnConstData(model.Params, area, address, data, format);
+  if (r.Written) PutSnConstData(model, r.Data);
   return r;
 }
 

@@ -27,15 +27,32 @@ struct SnTextBytes {
 };
 SnTextBytes SnAsciiBytes(std::string_view utf8);
 
+// The bytes to store at an address of the area's image.
+struct SnConstData {
+  SnArea Area = SnArea::MainFlash;
+  u32 Address = 0;
+  std::vector<u8> Bytes;
+  bool operator==(const SnConstData&) const = default;
+};
+
 struct SnWriteResult {
   bool Written = false;  // false: the address lies outside the area's window, or BadChar
   u32 Address = 0;
-  u32 Count = 0;  // bytes of data (those past the image end are dropped)
+  u32 Count = 0;  // bytes of data (those past the image end are dropped when stored)
   std::string BadChar;  // text data: the first character without a one-byte form
+  SnConstData Data;     // when Written: what to store
 };
 
-// Stores data (UTF-8 text or hex tokens) at address in the area's image when the address
-// lies in its window and, for text, every character has a one-byte form.
+// The data (UTF-8 text or hex tokens) as bytes for address in the area's image, when the
+// address lies in its window and, for text, every character has a one-byte form. Nothing is
+// stored yet.
+SnWriteResult MakeSnConstData(const ChipParams& params, SnArea area, u32 address, std::string_view data,
+                              SnDataFormat format);
+
+// Stores the bytes; those that would pass the image end are dropped.
+void PutSnConstData(ChipModel& model, const SnConstData& data);
+
+// MakeSnConstData, and the bytes stored when it gives them.
 SnWriteResult WriteSnConstData(ChipModel& model, SnArea area, u32 address, std::string_view data,
                                SnDataFormat format);
 

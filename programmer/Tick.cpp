@@ -11,6 +11,7 @@ void TickUnits(UnitSessions& s) {
     auto& u = s.Unit[k];
     if (!u.Busy) continue;
     if (u.GaugeRun) SetGaugeProgress(s, k, u.Gauge.Progress + 1);
+    if (s.Hold[k].Routing) continue;
     if (u.TimeoutTicks > 0) --u.TimeoutTicks;
     if (u.TimeoutTicks == 0) {
       AddUnitInfoLine(s, k, Text(TextId::StepTimedOut));

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/OptionCommands.h"
+#include "app/ui/EditInDialog.h"
 #include "app/ui/QtText.h"
 #include "chips/ui/AC784xOpbFrm.h"
 #include "chips/ui/AC78xOptBForm.h"
@@ -23,44 +24,41 @@ namespace qx {
 
 namespace {
 
-bool Accepted(TGenMFrmARM& window, QDialog& dialog) { return window.Modal(dialog) == QDialog::Accepted; }
-
 // A dialog of its own for this press, centred on the window and freed when it closes.
 template <class Dialog, class... Args>
-bool ShowNewDialog(TGenMFrmARM& window, Args&... args) {
+DialogEdit<typename Dialog::Edit> EditInNewDialog(TGenMFrmARM& window, Args&... args) {
   Dialog dialog(args..., &window);
-  return Accepted(window, dialog);
+  return EditInDialog(window, dialog);
 }
 
-// Shows the family's option dialog; true when it was left with OK. Its loop holds the job
-// (TGenMFrmARM::Modal), so OK writes into the chip it opened on.
-bool ShowOptionDialog(MainController& c, OptionDialog which) {
+// Shows the family's option dialog on the job: the bytes its OK left, if it opened.
+DialogEdit<OptionBytes> ShowOptionDialog(MainController& c, OptionDialog which) {
   TGenMFrmARM& w = c.Window();
-  ChipModel& m = c.Core().DialogJob();
+  const ChipModel& job = c.Core().Model();
   Operator& op = w;
   switch (which) {
-    case OptionDialog::AC78xOptB: return ShowNewDialog<TAC78xOptBForm>(w, m, op);
+    case OptionDialog::AC78xOptB: return EditInNewDialog<TAC78xOptBForm>(w, job, op);
     case OptionDialog::AC784xOpb: {
       // The start-up instance; its show handler reads every control from the image.
       auto& form = c.Forms().AC784xOpbFrm;
-      if (!form) form = std::make_unique<TAC784xOpbFrm>(m, op, &w);
-      return Accepted(w, *form);
+      if (!form) form = std::make_unique<TAC784xOpbFrm>(job, op, &w);
+      return EditInDialog(w, *form);
     }
-    case OptionDialog::AucuCfg: return ShowNewDialog<TAUCUxCfgForm>(w, m);
-    case OptionDialog::LcmpOpt: return ShowNewDialog<TCfgLCMPxOptForm>(w, m);
-    case OptionDialog::Spd117xCfg: return ShowNewDialog<TCfgSPD117xFRM>(w, m);
-    case OptionDialog::SlgyCfg: return ShowNewDialog<TSlgyCfgFrm>(w, m);
+    case OptionDialog::AucuCfg: return EditInNewDialog<TAUCUxCfgForm>(w, job);
+    case OptionDialog::LcmpOpt: return EditInNewDialog<TCfgLCMPxOptForm>(w, job);
+    case OptionDialog::Spd117xCfg: return EditInNewDialog<TCfgSPD117xFRM>(w, job);
+    case OptionDialog::SlgyCfg: return EditInNewDialog<TSlgyCfgFrm>(w, job);
     case OptionDialog::None: break;
   }
-  return false;
+  return {true, std::nullopt};
 }
 
 void DevButtonClick(MainController& c) {
   Station& s = c.Core();
-  // A new chip would change the header bytes and driver segments of running chains.
-  if (s.RefusedWhileBusy(s.BusyUnits())) return;
-  TChipSelForm form(s.DialogJob(), &c.Window());
-  if (Accepted(c.Window(), form) && form.ChipChosen()) return RunChipReaction(c);
+  TChipSelForm form(&c.Window());
+  const DialogEdit<ChipChoice> chosen = EditInDialog(c.Window(), form);
+  if (!chosen.Opened) return;
+  if (chosen.Edited && s.ApplyChipChoice(*chosen.Edited)) return RunChipReaction(c);
   // No leaves the chip as it was and the field shows its name again; when that differs from
   // what the field showed, its change event runs the chip reaction.
   c.Window().Form().MCUNameEdit->setText(QtText(s.Model().ChipName));
@@ -68,9 +66,9 @@ void DevButtonClick(MainController& c) {
 
 void BtnOptionCfgClick(MainController& c) {
   const OptionDialog which = OptionDialogOf(c.Core().Model());
-  const bool accepted = ShowOptionDialog(c, which);
-  Station& s = c.Core();
-  ApplyChipChanges(c, s.AfterOptionDialog(which, accepted));
+  const DialogEdit<OptionBytes> edit = ShowOptionDialog(c, which);
+  if (!edit.Opened) return;
+  ApplyChipChanges(c, c.Core().ApplyOptionDialog(which, edit.Edited));
 }
 
 }  // namespace

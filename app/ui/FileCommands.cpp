@@ -7,6 +7,7 @@
 #include "app/FileDialogs.h"
 #include "app/ObjectFileCommands.h"
 #include "app/UnitSerialNumbers.h"
+#include "app/ui/EditInDialog.h"
 #include "app/ui/MainController.h"
 #include "app/ui/QtText.h"
 #include "app/ui/ShowWindowActions.h"
@@ -16,13 +17,10 @@ namespace qx {
 
 namespace {
 
-// The loads write the image that running chains send: refused while a unit is busy.
-bool LoadAllowed(MainController& c) {
-  return ChipChosen(c.Core().Model(), c.Core().Op()) && !c.Core().RefuseWhileBusy();
-}
-
+// The loads write the image that running chains send: the open dialog refuses while a unit is
+// busy (TGenMFrmARM::ChooseFile).
 void LoadCommand(MainController& c, FileDialogDesign design, ObjectFileCommand load) {
-  if (!LoadAllowed(c)) return;
+  if (!ChipChosen(c.Core().Model(), c.Core().Op())) return;
   const std::optional<FileDialogChoice> file = c.Window().ChooseFile({FileDialogMode::Open, std::move(design), {}});
   if (!file) return;
   const ObjectCommandResult r = c.Core().RunObjectFileCommand(load, file->Path);
@@ -61,10 +59,14 @@ void ChkBoxSNDPClick(TGenMFrmARM& w) {
 
 void ButtonCfgSNClick(MainController& c) {
   Station& st = c.Core();
-  if (!ConfigSnAllowed(st.Model(), st.Op()) || st.RefuseWhileBusy()) return;
-  if (c.Forms().ConfigSNForm) c.Window().Modal(*c.Forms().ConfigSNForm);
-  ForgetSerialNumbers(st);
-  st.AfterConfigSn();
+  if (!ConfigSnAllowed(st.Model(), st.Op())) return;
+  std::optional<SnConstData> block;
+  if (TConfigSNForm* form = c.Forms().ConfigSNForm.get()) {
+    const DialogEdit<std::optional<SnConstData>> edit = EditInDialog(c.Window(), *form);
+    if (!edit.Opened) return;
+    if (edit.Edited) block = *edit.Edited;
+  }
+  st.ApplyConfigSn(block);
 }
 
 SerialNumberControls SerialControlsOf(const TGenMFrmARM& w) {

@@ -135,8 +135,12 @@ void TGenMFrmARM::SetForms(TAboutForm* about, TLogCfgForm* logCfg, TFormOfsAddr*
   offsetForm_ = offset;
 }
 
-void TGenMFrmARM::AskBinaryOffset() {
-  if (offsetForm_ != nullptr) Modal(*offsetForm_);
+// The dialog of a load the busy rule has let through already: it only hands the address back.
+u32 TGenMFrmARM::AskBinaryOffset(u32 preset) {
+  if (offsetForm_ == nullptr) return preset;
+  offsetForm_->SetPreset(preset);
+  Modal(*offsetForm_, JobUse::None);
+  return offsetForm_->Edited();
 }
 
 void TGenMFrmARM::SetMessageLog(MessageLog& log) {
@@ -227,11 +231,13 @@ void TGenMFrmARM::ChkBoxAutoClick() {
 void TGenMFrmARM::CheckBoxCtrlClick() { ui_->SpinEditNum->setEnabled(ui_->CheckBoxCtrl->isChecked()); }
 
 void TGenMFrmARM::About1Click() {
-  if (aboutForm_ != nullptr) Modal(*aboutForm_);
+  if (aboutForm_ != nullptr) Modal(*aboutForm_, JobUse::None);
 }
 
 void TGenMFrmARM::ConfigLogFile1Click() {
-  if (logCfgForm_ != nullptr) Modal(*logCfgForm_);
+  if (logCfgForm_ == nullptr) return;
+  Modal(*logCfgForm_, JobUse::None);
+  if (OnLogConfig) OnLogConfig(logCfgForm_->Settings());
 }
 
 void TGenMFrmARM::ClearInformation1Click() {
@@ -289,12 +295,14 @@ MsgAnswer TGenMFrmARM::Ask(MsgKind kind, std::string_view text, MsgButtons butto
   return ShowMessage ? ShowMessage(kind, text, buttons) : ClosedBoxAnswer(buttons);
 }
 
-int TGenMFrmARM::Modal(QDialog& dialog) {
+std::optional<int> TGenMFrmARM::Modal(QDialog& dialog, JobUse use) {
+  if (use == JobUse::MayChange && RefuseJobChange && RefuseJobChange()) return std::nullopt;
   const ModalLoops::Scope loop(modalLoops_);
   return ShowModal ? ShowModal(dialog) : static_cast<int>(QDialog::Rejected);
 }
 
 std::optional<FileDialogChoice> TGenMFrmARM::ChooseFile(const FileDialogRequest& request) {
+  if (request.Mode == FileDialogMode::Open && RefuseJobChange && RefuseJobChange()) return std::nullopt;
   const ModalLoops::Scope loop(modalLoops_);
   return ShowFileDialog ? ShowFileDialog(request) : std::nullopt;
 }

@@ -28,6 +28,7 @@
 #include "base/MessageLog.h"
 #include "base/Operator.h"
 #include "programmer/PortList.h"
+#include "project/LogSettings.h"
 
 namespace Ui {
 class GenMFrmARM;
@@ -68,9 +69,17 @@ class TGenMFrmARM : public QMainWindow, public Operator, public PortEventGuard {
   // Every modal dialog and file dialog of the window opens through these, and every box
   // through Ask: each holds the station's job changes while its loop runs (app/ModalLoops.h).
   // Any other modal window the program shows is held by the watch all the same.
-  int Modal(QDialog& dialog);
+  // The busy rule: a dialog may change the job unless it is opened as one that leaves it
+  // (JobUse::None), and so may the file an open dialog chooses; while RefuseJobChange
+  // refuses (a unit runs), such a dialog does not open: Modal gives nullopt, ChooseFile no
+  // file. A save dialog never changes the job.
+  enum class JobUse : u8 { MayChange, None };
+  std::optional<int> Modal(QDialog& dialog, JobUse use = JobUse::MayChange);
   std::optional<FileDialogChoice> ChooseFile(const FileDialogRequest& request);
   const ModalLoops& OpenModalLoops() const { return modalLoops_; }
+  // True when a change of the job is refused now, the operator told why (the station's busy
+  // rule); unset: never.
+  std::function<bool()> RefuseJobChange;
 
   // How the boxes and dialogs are shown; tests replace them (never a real modal wait there).
   // Only Modal, ChooseFile and Ask call them.
@@ -83,6 +92,8 @@ class TGenMFrmARM : public QMainWindow, public Operator, public PortEventGuard {
   std::function<std::optional<FileDialogChoice>(const FileDialogRequest&)> ShowFileDialog;
   // Where the core's serial-number advance goes (the serial-number page's commands).
   std::function<void(u8 unit)> OnAdvanceSerialNumber;
+  // Where the log dialog's settings go when it closes (the station's).
+  std::function<void(const LogSettings&)> OnLogConfig;
 
   // Run-time captions of the first show: the customer-information tab hidden and the S/N
   // page in front, the two caption tables, the reset-mode items, the status-bar texts.
@@ -142,7 +153,7 @@ class TGenMFrmARM : public QMainWindow, public Operator, public PortEventGuard {
   void ShowOptionData() override;
   void ChecksumsChanged() override;
   void MainImageReadBack() override;
-  void AskBinaryOffset() override;
+  u32 AskBinaryOffset(u32 preset) override;
   void AdvanceSerialNumber(u8 unit) override;
   // The batch exit: the window closes as the operator's close would (FormClose runs).
   void CloseProgram() override { close(); }

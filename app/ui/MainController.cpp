@@ -10,6 +10,8 @@ namespace qx {
 MainController::MainController(TGenMFrmARM& window, Station& station, ProgramForms& forms)
     : window_(window), station_(station), forms_(forms) {
   window_.SetCommands(*this);
+  window_.RefuseJobChange = [&station] { return station.RefuseWhileBusy(); };
+  window_.OnLogConfig = [&station](const LogSettings& settings) { station.SetLogConfig(settings); };
   BindFrameCommands(*this);
   BindUnitCommands(*this);
   BindFileCommands(*this);
@@ -17,7 +19,10 @@ MainController::MainController(TGenMFrmARM& window, Station& station, ProgramFor
   BindProjectCommands(*this);
 }
 
-MainController::~MainController() = default;
+MainController::~MainController() {
+  window_.RefuseJobChange = nullptr;
+  window_.OnLogConfig = nullptr;
+}
 
 void MainController::SetFrame(std::unique_ptr<MainFrame> frame) { frame_ = std::move(frame); }
 

@@ -31,11 +31,7 @@ MainFrame::MainFrame(TGenMFrmARM& window, Station& station, ProgramForms& forms)
   window_.AttachGridModel(HexGrid::Main, mainGrid_, mainGrid_);
   window_.AttachGridModel(HexGrid::Eep, eepGrid_, eepGrid_);
   window_.AttachGridModel(HexGrid::Option, optionGrid_, optionGrid_);
-  // One owner of the log settings: the station's, which the dialog shows and changes.
-  if (forms_.LogCfgForm) {
-    forms_.LogCfgForm->BindSettings(station_.DialogLogConfig());
-    forms_.LogCfgForm->KeepShortLog = [this] { return station_.CmdLineMode() != 0; };
-  }
+  if (forms_.LogCfgForm) forms_.LogCfgForm->KeepShortLog = [this] { return station_.CmdLineMode() != 0; };
   window_.SetUnattended(station_.UnattendedOp());
 
   timer1_.setObjectName(QStringLiteral("Timer1"));
@@ -68,6 +64,7 @@ void MainFrame::StartUp() {
   Station& st = station_;
   if (forms_.LogCfgForm) {
     forms_.LogCfgForm->LoadLogConfig();
+    st.SetLogConfig(forms_.LogCfgForm->Settings());
   } else {
     st.LoadLogConfig();
   }

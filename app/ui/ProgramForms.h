@@ -26,7 +26,7 @@ struct ProgramForms {
 
 // Creates the AC784x option dialog, captions the main window, creates the About box with
 // its title and the offset, S/N and log-settings dialogs as its children, and has the
-// window show the log. appDir with a trailing '/'.
-ProgramForms CreateProgramForms(TGenMFrmARM& window, ChipModel& model, MessageLog& log, const std::string& appDir);
+// window show the log. The dialogs read the job; appDir with a trailing '/'.
+ProgramForms CreateProgramForms(TGenMFrmARM& window, const ChipModel& job, MessageLog& log, const std::string& appDir);
 
 }  // namespace qx

@@ -54,8 +54,8 @@ void SavetoProjectFile1Click(MainController& c) {
 
 void SpdBtnLdPrjClick(MainController& c) {
   Station& st = c.Core();
-  // A load replaces the job that running chains send.
-  if (st.RefuseWhileBusy()) return;
+  // A load replaces the job that running chains send: the open dialog refuses while a unit
+  // is busy (TGenMFrmARM::ChooseFile).
   const auto file = c.Window().ChooseFile({FileDialogMode::Open, ProjectOpenDialog(), ProjectOpenDialogTitle()});
   if (!file) return;
   const ProjectLoadResult r = st.LoadProjectFile(file->Path, ReadProgramControls(c.Window()));

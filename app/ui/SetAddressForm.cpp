@@ -17,8 +17,8 @@ namespace {
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 }  // namespace
 
-TSetAddressForm::TSetAddressForm(ChipModel& model, Operator& op, QWidget* parent)
-    : QDialog(parent), ui_(std::make_unique<Ui::SetAddressForm>()), model_(model), op_(op) {
+TSetAddressForm::TSetAddressForm(const ChipModel& job, Operator& op, QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::SetAddressForm>()), job_(job), op_(op) {
   ui_->setupUi(this);
   LabelAD = ui_->LabelAD;
   EditAddr = ui_->EditAddr;
@@ -38,17 +38,18 @@ void TSetAddressForm::showEvent(QShowEvent* event) {
 }
 
 void TSetAddressForm::FormShow() {
+  edited_ = ReadRangeOf(job_);
   SpinEditRD->setMaximum(ReadLengthMax);
-  SpinEditRD->setValue(model_.ReadLength);
+  SpinEditRD->setValue(edited_.Length);
   LabelAD->setText(Q(Text(TextId::ReadAddressStartLabel)));
   LabelLL->setText(Q(Text(TextId::ReadAddressLengthLabel)));
-  EditAddr->setText(Q(ReadStartText(model_)));
+  EditAddr->setText(Q(ReadStartText(edited_)));
 }
 
 void TSetAddressForm::BitBtnOKClick() {
   setResult(QDialog::Accepted);
   try {
-    StoreReadAddress(model_, EditAddr->text().toStdString(), TryStrToInt(SpinEditRD->cleanText().toStdString()));
+    edited_ = ReadRangeFrom(EditAddr->text().toStdString(), TryStrToInt(SpinEditRD->cleanText().toStdString()));
   } catch (const EConvertError& e) {
     op_.Ask(MsgKind::Error, e.what(), MsgButtons::Ok);
   }

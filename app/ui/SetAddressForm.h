@@ -1,10 +1,11 @@
 #pragma once
 // The read-address dialog: start address and length of the "Read Specific Address"
-// command. Created, shown modally and freed by the command each time; OK stores ReadStart
-// and ReadLength, any other close leaves them.
+// command. Created, shown modally and freed by the command each time; it shows the job's
+// and hands back what OK read (Edited), which the command stores; any other close leaves them.
 #include <QDialog>
 #include <memory>
 
+#include "app/ReadAddress.h"
 #include "base/Operator.h"
 #include "images/ChipModel.h"
 
@@ -23,13 +24,16 @@ class TSetAddressForm : public QDialog {
   Q_OBJECT
 
  public:
-  TSetAddressForm(ChipModel& model, Operator& op, QWidget* parent = nullptr);
+  TSetAddressForm(const ChipModel& job, Operator& op, QWidget* parent = nullptr);
   ~TSetAddressForm() override;
 
   void FormShow();
   // Closes with the OK result whatever the text; an address that is not a number is
-  // reported and leaves both values.
+  // reported and leaves both values as shown.
   void BitBtnOKClick();
+
+  using Edit = ReadRange;
+  const ReadRange& Edited() const { return edited_; }
 
   QLabel* LabelAD;
   QLineEdit* EditAddr;
@@ -42,8 +46,9 @@ class TSetAddressForm : public QDialog {
 
  private:
   std::unique_ptr<Ui::SetAddressForm> ui_;
-  ChipModel& model_;
+  const ChipModel& job_;
   Operator& op_;
+  ReadRange edited_;
 };
 
 }  // namespace qx

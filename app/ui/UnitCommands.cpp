@@ -5,6 +5,7 @@
 #include <QTableView>
 
 #include "app/UnitCommands.h"
+#include "app/ui/EditInDialog.h"
 #include "app/ui/HexGridModel.h"
 #include "app/ui/MainController.h"
 #include "app/ui/QtText.h"
@@ -29,8 +30,8 @@ UnitCommandView ViewOf(MainController& controller) {
   v.CustomerControls = [&w] { return ReadCustomerInfoControls(w); };
   v.Apply = [&w](const WindowActions& actions) { ShowWindowActions(w, actions); };
   v.AskReadAddress = [&w, &station] {
-    TSetAddressForm form(station.DialogJob(), w, &w);
-    w.Modal(form);
+    TSetAddressForm form(station.Model(), w, &w);
+    return EditInDialog(w, form);
   };
   v.ShowSerialNumber = [&w](const std::string& text) { w.Form().SNEdit1->setText(QtText(text)); };
   return v;

@@ -6,8 +6,8 @@
 
 namespace qx {
 
-TAC784xOpbFrm::TAC784xOpbFrm(ChipModel& model, Operator& op, QWidget* parent)
-    : QDialog(parent), model_(model), op_(op), ui_(std::make_unique<Ui::TAC784xOpbFrm>()) {
+TAC784xOpbFrm::TAC784xOpbFrm(const ChipModel& job, Operator& op, QWidget* parent)
+    : QDialog(parent), job_(job), op_(op), ui_(std::make_unique<Ui::TAC784xOpbFrm>()) {
   ui_->setupUi(this);
   ui_->ChkBoxROP4X->setText(QText(TextId::AC784xRopBox));
   ui_->Label3->setText(Q(Tx(TextId::AC784xPwrpLabel, 0, 15)));
@@ -27,8 +27,9 @@ void TAC784xOpbFrm::showEvent(QShowEvent* event) {
 }
 
 void TAC784xOpbFrm::FormShow() {
-  setWindowTitle(Q(Tx(TextId::OptWizardCaption, model_.ChipName)));
-  SetControls(AC784xControlsFromImage(model_));
+  setWindowTitle(Q(Tx(TextId::OptWizardCaption, job_.ChipName)));
+  edited_ = OptionBytesOf(job_);
+  SetControls(AC784xControlsFromImage(edited_));
 }
 
 AC784xOptionControls TAC784xOpbFrm::Controls() const {
@@ -46,7 +47,7 @@ void TAC784xOpbFrm::SetControls(const AC784xOptionControls& c) {
 }
 
 void TAC784xOpbFrm::BitBtnOKClick() {
-  if (const auto error = WriteAC784xOptions(Controls(), model_)) {
+  if (const auto error = WriteAC784xOptions(Controls(), edited_)) {
     ShowFieldError(op_, *error, {ui_->EditPWRP1, ui_->EditPWRP2, ui_->EditDWRP});
     return;
   }

@@ -17,7 +17,7 @@ class TAC784xOpbFrm : public QDialog {
   Q_OBJECT
 
  public:
-  TAC784xOpbFrm(ChipModel& model, Operator& op, QWidget* parent = nullptr);
+  TAC784xOpbFrm(const ChipModel& job, Operator& op, QWidget* parent = nullptr);
   ~TAC784xOpbFrm() override;
 
   void FormShow();
@@ -26,11 +26,17 @@ class TAC784xOpbFrm : public QDialog {
   AC784xOptionControls Controls() const;
   void SetControls(const AC784xOptionControls& controls);
 
+  // What OK left: the option bytes as edited, a copy of the job's taken when it is shown; the
+  // job itself is only read.
+  using Edit = OptionBytes;
+  const OptionBytes& Edited() const { return edited_; }
+
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
-  ChipModel& model_;
+  const ChipModel& job_;
+  OptionBytes edited_;
   Operator& op_;
   std::unique_ptr<Ui::TAC784xOpbFrm> ui_;
 };

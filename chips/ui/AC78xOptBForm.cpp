@@ -6,8 +6,8 @@
 
 namespace qx {
 
-TAC78xOptBForm::TAC78xOptBForm(ChipModel& model, Operator& op, QWidget* parent)
-    : QDialog(parent), model_(model), op_(op), ui_(std::make_unique<Ui::TAC78xOptBForm>()) {
+TAC78xOptBForm::TAC78xOptBForm(const ChipModel& job, Operator& op, QWidget* parent)
+    : QDialog(parent), job_(job), op_(op), ui_(std::make_unique<Ui::TAC78xOptBForm>()) {
   ui_->setupUi(this);
   ui_->Label1->setText(QText(TextId::AC78xRopLabel));
   ui_->ComBoxROP->addItem(QText(TextId::AC78xRopLevel0));
@@ -39,8 +39,9 @@ void TAC78xOptBForm::showEvent(QShowEvent* event) {
 }
 
 void TAC78xOptBForm::FormShow() {
-  setWindowTitle(Q(Tx(TextId::OptWizardCaption, model_.ChipName)));
-  SetControls(AC78xControlsFromImage(model_));
+  setWindowTitle(Q(Tx(TextId::OptWizardCaption, job_.ChipName)));
+  edited_ = OptionBytesOf(job_);
+  SetControls(AC78xControlsFromImage(edited_));
 }
 
 AC78xOptionControls TAC78xOptBForm::Controls() const {
@@ -70,7 +71,7 @@ void TAC78xOptBForm::ComBoxWDTChange() {
 }
 
 void TAC78xOptBForm::BitBtnOKClick() {
-  if (const auto error = WriteAC78xOptions(Controls(), model_)) {
+  if (const auto error = WriteAC78xOptions(Controls(), edited_)) {
     const auto edits = WordEdits();
     ShowFieldError(op_, *error, {edits[0], edits[1], edits[2], edits[3], edits[4], edits[5]});
     return;

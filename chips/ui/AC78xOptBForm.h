@@ -20,7 +20,7 @@ class TAC78xOptBForm : public QDialog {
   Q_OBJECT
 
  public:
-  TAC78xOptBForm(ChipModel& model, Operator& op, QWidget* parent = nullptr);
+  TAC78xOptBForm(const ChipModel& job, Operator& op, QWidget* parent = nullptr);
   ~TAC78xOptBForm() override;
 
   void FormShow();
@@ -32,6 +32,11 @@ class TAC78xOptBForm : public QDialog {
   AC78xOptionControls Controls() const;
   void SetControls(const AC78xOptionControls& controls);
 
+  // What OK left: the option bytes as edited, a copy of the job's taken when it is shown; the
+  // job itself is only read.
+  using Edit = OptionBytes;
+  const OptionBytes& Edited() const { return edited_; }
+
  protected:
   void showEvent(QShowEvent* event) override;
 
@@ -39,7 +44,8 @@ class TAC78xOptBForm : public QDialog {
   // EditERP0..EditERP3, EditUSER0, EditUser1: the order of the option words.
   std::array<QLineEdit*, AC78xWordCount> WordEdits() const;
 
-  ChipModel& model_;
+  const ChipModel& job_;
+  OptionBytes edited_;
   Operator& op_;
   std::unique_ptr<Ui::TAC78xOptBForm> ui_;
 };

@@ -5,8 +5,8 @@
 
 namespace qx {
 
-TAUCUxCfgForm::TAUCUxCfgForm(ChipModel& model, QWidget* parent)
-    : QDialog(parent), model_(model), ui_(std::make_unique<Ui::TAUCUxCfgForm>()) {
+TAUCUxCfgForm::TAUCUxCfgForm(const ChipModel& job, QWidget* parent)
+    : QDialog(parent), job_(job), ui_(std::make_unique<Ui::TAUCUxCfgForm>()) {
   ui_->setupUi(this);
   setWindowTitle(QText(TextId::AucuCfgCaption));
   ui_->ChkBoxLFC->setText(QText(TextId::AucuLifeCycle));
@@ -29,7 +29,10 @@ void TAUCUxCfgForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
-void TAUCUxCfgForm::FormShow() { SetControls(AucuControlsFromImage(model_)); }
+void TAUCUxCfgForm::FormShow() {
+  edited_ = OptionBytesOf(job_);
+  SetControls(AucuControlsFromImage(edited_));
+}
 
 AucuConfigControls TAUCUxCfgForm::Controls() const {
   AucuConfigControls c;
@@ -54,7 +57,7 @@ void TAUCUxCfgForm::SetControls(const AucuConfigControls& c) {
 }
 
 void TAUCUxCfgForm::BitBtn2Click() {
-  WriteAucuConfig(Controls(), model_);
+  WriteAucuConfig(Controls(), edited_);
   accept();
 }
 

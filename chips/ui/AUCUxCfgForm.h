@@ -15,7 +15,7 @@ class TAUCUxCfgForm : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TAUCUxCfgForm(ChipModel& model, QWidget* parent = nullptr);
+  explicit TAUCUxCfgForm(const ChipModel& job, QWidget* parent = nullptr);
   ~TAUCUxCfgForm() override;
 
   void FormShow();
@@ -24,11 +24,17 @@ class TAUCUxCfgForm : public QDialog {
   AucuConfigControls Controls() const;
   void SetControls(const AucuConfigControls& controls);
 
+  // What OK left: the option bytes as edited, a copy of the job's taken when it is shown; the
+  // job itself is only read.
+  using Edit = OptionBytes;
+  const OptionBytes& Edited() const { return edited_; }
+
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
-  ChipModel& model_;
+  const ChipModel& job_;
+  OptionBytes edited_;
   std::unique_ptr<Ui::TAUCUxCfgForm> ui_;
 };
 

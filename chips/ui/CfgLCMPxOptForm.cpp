@@ -11,8 +11,8 @@ QString RdpSuffix(std::size_t i) { return QString::number(static_cast<int>(i), 1
 
 }  // namespace
 
-TCfgLCMPxOptForm::TCfgLCMPxOptForm(ChipModel& model, QWidget* parent)
-    : QDialog(parent), model_(model), ui_(std::make_unique<Ui::TCfgLCMPxOptForm>()) {
+TCfgLCMPxOptForm::TCfgLCMPxOptForm(const ChipModel& job, QWidget* parent)
+    : QDialog(parent), job_(job), ui_(std::make_unique<Ui::TCfgLCMPxOptForm>()) {
   ui_->setupUi(this);
   user_ = {ui_->ComBoxBOT0, ui_->ComBoxBOT1, ui_->ComBoxBTSEL, ui_->ComBoxWDG};
   data_ = {ui_->SpinEditDAT0, ui_->SpinEditDAT1, ui_->SpinEditDAT2};
@@ -63,8 +63,9 @@ void TCfgLCMPxOptForm::showEvent(QShowEvent* event) {
 }
 
 void TCfgLCMPxOptForm::FormShow() {
-  setWindowTitle(Q(Tx(TextId::LcmpCaption, model_.ChipName)));
-  SetControls(LcmpControlsFromImage(model_));
+  setWindowTitle(Q(Tx(TextId::LcmpCaption, job_.ChipName)));
+  edited_ = OptionBytesOf(job_);
+  SetControls(LcmpControlsFromImage(edited_));
 }
 
 LcmpOptionControls TCfgLCMPxOptForm::Controls() const {
@@ -88,7 +89,7 @@ void TCfgLCMPxOptForm::SetControls(const LcmpOptionControls& c) {
 }
 
 void TCfgLCMPxOptForm::BitBtnOKClick() {
-  WriteLcmpOptions(Controls(), model_);
+  WriteLcmpOptions(Controls(), edited_);
   accept();
 }
 

@@ -21,7 +21,7 @@ class TCfgLCMPxOptForm : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TCfgLCMPxOptForm(ChipModel& model, QWidget* parent = nullptr);
+  explicit TCfgLCMPxOptForm(const ChipModel& job, QWidget* parent = nullptr);
   ~TCfgLCMPxOptForm() override;
 
   void FormShow();
@@ -31,13 +31,19 @@ class TCfgLCMPxOptForm : public QDialog {
   LcmpOptionControls Controls() const;
   void SetControls(const LcmpOptionControls& controls);
 
+  // What OK left: the option bytes as edited, a copy of the job's taken when it is shown; the
+  // job itself is only read.
+  using Edit = OptionBytes;
+  const OptionBytes& Edited() const { return edited_; }
+
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
   void SetCaptions();
 
-  ChipModel& model_;
+  const ChipModel& job_;
+  OptionBytes edited_;
   std::unique_ptr<Ui::TCfgLCMPxOptForm> ui_;
   std::array<QComboBox*, LcmpUserBits> user_{};
   std::array<QSpinBox*, LcmpDataBytes> data_{};

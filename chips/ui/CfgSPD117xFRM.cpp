@@ -5,8 +5,8 @@
 
 namespace qx {
 
-TCfgSPD117xFRM::TCfgSPD117xFRM(ChipModel& model, QWidget* parent)
-    : QDialog(parent), model_(model), ui_(std::make_unique<Ui::TCfgSPD117xFRM>()) {
+TCfgSPD117xFRM::TCfgSPD117xFRM(const ChipModel& job, QWidget* parent)
+    : QDialog(parent), job_(job), ui_(std::make_unique<Ui::TCfgSPD117xFRM>()) {
   ui_->setupUi(this);
   setWindowTitle(QText(TextId::SpdCaption));
   ui_->ChkBoxLckCP->setText(QText(TextId::SpdLockDebug));
@@ -22,7 +22,10 @@ void TCfgSPD117xFRM::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
-void TCfgSPD117xFRM::FormShow() { SetControls(Spd117xControlsFromImage(model_)); }
+void TCfgSPD117xFRM::FormShow() {
+  edited_ = OptionBytesOf(job_);
+  SetControls(Spd117xControlsFromImage(edited_));
+}
 
 Spd117xConfigControls TCfgSPD117xFRM::Controls() const {
   return {ui_->ChkBoxLckCP->isChecked(), ui_->ChkBoxEnWDT->isChecked()};
@@ -34,7 +37,7 @@ void TCfgSPD117xFRM::SetControls(const Spd117xConfigControls& c) {
 }
 
 void TCfgSPD117xFRM::BitBtnOKClick() {
-  WriteSpd117xConfig(Controls(), model_);
+  WriteSpd117xConfig(Controls(), edited_);
   accept();
 }
 

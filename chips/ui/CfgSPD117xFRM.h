@@ -16,7 +16,7 @@ class TCfgSPD117xFRM : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TCfgSPD117xFRM(ChipModel& model, QWidget* parent = nullptr);
+  explicit TCfgSPD117xFRM(const ChipModel& job, QWidget* parent = nullptr);
   ~TCfgSPD117xFRM() override;
 
   void FormShow();
@@ -25,11 +25,17 @@ class TCfgSPD117xFRM : public QDialog {
   Spd117xConfigControls Controls() const;
   void SetControls(const Spd117xConfigControls& controls);
 
+  // What OK left: the option bytes as edited, a copy of the job's taken when it is shown; the
+  // job itself is only read.
+  using Edit = OptionBytes;
+  const OptionBytes& Edited() const { return edited_; }
+
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
-  ChipModel& model_;
+  const ChipModel& job_;
+  OptionBytes edited_;
   std::unique_ptr<Ui::TCfgSPD117xFRM> ui_;
 };
 

@@ -22,9 +22,8 @@ constexpr int kNarrowWidth = 426;
 
 }  // namespace
 
-TChipSelForm::TChipSelForm(ChipModel& model, QWidget* parent)
+TChipSelForm::TChipSelForm(QWidget* parent)
     : QDialog(parent),
-      model_(model),
       ui_(std::make_unique<Ui::TChipSelForm>()),
       maker_(IndexOf(ChipSelOpeningMaker)) {
   ui_->setupUi(this);
@@ -92,8 +91,9 @@ void TChipSelForm::ListBoxMFGClick() { ShowVendorModels(static_cast<u8>(std::max
 void TChipSelForm::BitBtnOKClick() {
   const auto selected = ui_->ListBoxCP->selectedItems();
   const int row = selected.isEmpty() ? -1 : ui_->ListBoxCP->row(selected.front());
-  if (row < 0) return;
-  if (!ConfirmChipSelection(model_, maker_, row)) return;
+  const ChipChoice choice{maker_, row};
+  if (!ListedChoice(choice)) return;
+  choice_ = choice;
   chipChosen_ = true;
   accept();
 }

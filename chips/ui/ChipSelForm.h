@@ -1,12 +1,13 @@
 #pragma once
-// The chip-selection dialog. It opens on the Silergy models with the maker list hidden;
-// OK stores the selected model and runs its family select, and only then is anything in
-// the chip state changed. exec() returns Accepted exactly when a chip was chosen: the
-// caller then runs its reaction to the chosen chip, also for the name it shows already.
+// The chip-selection dialog. It opens on the Silergy models with the maker list hidden and
+// changes nothing itself: OK with a listed model selected hands back the choice (Edited),
+// which the caller applies (the family select) before its reaction to the chosen chip,
+// also for the name it shows already. exec() returns Accepted exactly when a chip was
+// chosen.
 #include <QDialog>
 #include <memory>
 
-#include "images/ChipModel.h"
+#include "chips/ChipSelChoice.h"
 
 namespace Ui {
 class TChipSelForm;
@@ -18,7 +19,7 @@ class TChipSelForm : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TChipSelForm(ChipModel& model, QWidget* parent = nullptr);
+  explicit TChipSelForm(QWidget* parent = nullptr);
   ~TChipSelForm() override;
 
   void FormShow();
@@ -31,6 +32,8 @@ class TChipSelForm : public QDialog {
   void ListBoxMFGClick();
 
   bool ChipChosen() const { return chipChosen_; }
+  using Edit = ChipChoice;
+  const ChipChoice& Edited() const { return choice_; }
   u8 ShownMaker() const { return maker_; }
 
  protected:
@@ -39,10 +42,10 @@ class TChipSelForm : public QDialog {
  private:
   void SetCaptions();
 
-  ChipModel& model_;
   std::unique_ptr<Ui::TChipSelForm> ui_;
   u8 maker_;
   bool chipChosen_ = false;
+  ChipChoice choice_;
 };
 
 }  // namespace qx

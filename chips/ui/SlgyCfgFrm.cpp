@@ -5,8 +5,8 @@
 
 namespace qx {
 
-TSlgyCfgFrm::TSlgyCfgFrm(ChipModel& model, QWidget* parent)
-    : QDialog(parent), model_(model), ui_(std::make_unique<Ui::TSlgyCfgFrm>()) {
+TSlgyCfgFrm::TSlgyCfgFrm(const ChipModel& job, QWidget* parent)
+    : QDialog(parent), job_(job), ui_(std::make_unique<Ui::TSlgyCfgFrm>()) {
   ui_->setupUi(this);
   setWindowTitle(QText(TextId::SlgyCaption));
   ui_->ChkBoxSWDRD->setText(QText(TextId::SlgySwdRead));
@@ -26,7 +26,10 @@ void TSlgyCfgFrm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
-void TSlgyCfgFrm::FormShow() { SetControls(SilergyControlsFromChip(model_)); }
+void TSlgyCfgFrm::FormShow() {
+  edited_ = OptionBytesOf(job_);
+  SetControls(SilergyControlsFromChip(edited_));
+}
 
 SilergyProtectionControls TSlgyCfgFrm::Controls() const {
   return {ui_->ChkBoxSWDRD->isChecked(), ui_->ChkBoxCpuRD->isChecked()};
@@ -38,7 +41,7 @@ void TSlgyCfgFrm::SetControls(const SilergyProtectionControls& c) {
 }
 
 void TSlgyCfgFrm::BitBtn2Click() {
-  WriteSilergyProtection(Controls(), model_);
+  WriteSilergyProtection(Controls(), edited_);
   accept();
 }
 

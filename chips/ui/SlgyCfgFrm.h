@@ -15,7 +15,7 @@ class TSlgyCfgFrm : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TSlgyCfgFrm(ChipModel& model, QWidget* parent = nullptr);
+  explicit TSlgyCfgFrm(const ChipModel& job, QWidget* parent = nullptr);
   ~TSlgyCfgFrm() override;
 
   void FormShow();
@@ -24,11 +24,17 @@ class TSlgyCfgFrm : public QDialog {
   SilergyProtectionControls Controls() const;
   void SetControls(const SilergyProtectionControls& controls);
 
+  // What OK left: the option bytes as edited, a copy of the job's taken when it is shown; the
+  // job itself is only read.
+  using Edit = OptionBytes;
+  const OptionBytes& Edited() const { return edited_; }
+
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
-  ChipModel& model_;
+  const ChipModel& job_;
+  OptionBytes edited_;
   std::unique_ptr<Ui::TSlgyCfgFrm> ui_;
 };
 

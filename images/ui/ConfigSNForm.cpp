@@ -13,7 +13,6 @@
 
 #include "base/Errors.h"
 #include "images/NumberText.h"
-#include "images/ViewChecksums.h"
 #include "texts/Texts.h"
 
 namespace qx {
@@ -32,8 +31,8 @@ QRadioButton* AddChoice(QGroupBox* box, QButtonGroup* group, const char* name, i
 
 }  // namespace
 
-TConfigSNForm::TConfigSNForm(ChipModel& model, Operator& op, MessageLog& log, QWidget* parent)
-    : QDialog(parent), model_(model), op_(op), log_(log) {
+TConfigSNForm::TConfigSNForm(const ChipModel& job, Operator& op, QWidget* parent)
+    : QDialog(parent), job_(job), op_(op) {
   setObjectName("ConfigSNForm");
   LabelAdrS = new QLabel(this);
   LabelAdrS->setObjectName("LabelAdrS");
@@ -115,7 +114,7 @@ SnDataFormat TConfigSNForm::DataFormat() const {
 void TConfigSNForm::FormShow() {
   setWindowTitle(Q(Text(TextId::SnFormCaption)));
   RadioSnMain->setChecked(true);
-  AddrEditSN->setText(Q(Tx(TextId::HexAddress8, model_.Params.MainFlashStart)));
+  AddrEditSN->setText(Q(Tx(TextId::HexAddress8, job_.Params.MainFlashStart)));
   LabelAdrS->setText(Q(Text(TextId::SnAddressLabel)));
   LabelCntDT->setText(Q(Text(TextId::SnDataLabel)));
   RadioGrpSN->setTitle(Q(Text(TextId::SnScopeCaption)));
@@ -128,7 +127,7 @@ void TConfigSNForm::FormShow() {
 }
 
 void TConfigSNForm::RadioGrpSNClick() {
-  const u32 start = Area() == SnArea::EepFlash ? model_.Params.EepStart : model_.Params.MainFlashStart;
+  const u32 start = Area() == SnArea::EepFlash ? job_.Params.EepStart : job_.Params.MainFlashStart;
   AddrEditSN->setText(Q(Tx(TextId::HexAddress8, start)));
 }
 
@@ -139,6 +138,7 @@ void TConfigSNForm::BitBtnOKClick() {
     return;
   }
   setResult(QDialog::Accepted);
+  edited_.reset();
   try {
     if (Area() == SnArea::MainFlash) {
       WriteSnDataMain();
@@ -158,20 +158,13 @@ void TConfigSNForm::WriteSnDataEep() { WriteSnData(SnArea::EepFlash); }
 void TConfigSNForm::WriteSnData(SnArea area) {
   const u32 address = StrToU32(AddrEditSN->text().toStdString());
   const std::string text = EditDataSN->text().toUpper().toStdString();
-  const SnWriteResult r = WriteSnConstData(model_, area, address, text, DataFormat());
-  if (!r.Written) {
-    if (r.BadChar.empty()) {
-      op_.Ask(MsgKind::Warning, Text(TextId::SnAddressOutOfChip), MsgButtons::Ok);
-    } else {
-      op_.Ask(MsgKind::Warning, Tx(TextId::SnNoOneByteForm, r.BadChar), MsgButtons::Ok);
-    }
-    return;
-  }
-  if (area == SnArea::MainFlash) {
-    op_.UpdateMainHexRows(address, address + ((r.Count | 15u) + 1));
+  SnWriteResult r = MakeSnConstData(job_.Params, area, address, text, DataFormat());
+  if (r.Written) {
+    edited_ = std::move(r.Data);
+  } else if (r.BadChar.empty()) {
+    op_.Ask(MsgKind::Warning, Text(TextId::SnAddressOutOfChip), MsgButtons::Ok);
   } else {
-    CalcEepChecksum(model_, log_);
-    op_.ShowEepData();
+    op_.Ask(MsgKind::Warning, Tx(TextId::SnNoOneByteForm, r.BadChar), MsgButtons::Ok);
   }
 }
 

@@ -1,11 +1,12 @@
 #pragma once
-// The S/N constant dialog: a fixed block of bytes, typed as text or hex tokens, written at
-// an address of the main-flash or data-flash image.
+// The S/N constant dialog: a fixed block of bytes, typed as text or hex tokens, for an
+// address of the main-flash or data-flash image. It reads the job and hands back the block
+// (Edited); the caller stores it.
 #include <QDialog>
+#include <optional>
 
-#include "images/ChipModel.h"
-#include "base/MessageLog.h"
 #include "base/Operator.h"
+#include "images/ChipModel.h"
 #include "images/SnConstData.h"
 
 class QButtonGroup;
@@ -22,14 +23,19 @@ class TConfigSNForm : public QDialog {
   Q_OBJECT
 
  public:
-  // log: where the data-flash sums are logged after a data-flash write.
-  TConfigSNForm(ChipModel& model, Operator& op, MessageLog& log, QWidget* parent = nullptr);
+  TConfigSNForm(const ChipModel& job, Operator& op, QWidget* parent = nullptr);
 
   void FormShow();
   void RadioGrpSNClick();
+  // Closes with the OK result once there is data; an address that is not a number or lies
+  // outside the area, or a character without a one-byte form, is reported and gives no block.
   void BitBtnOKClick();
   void WriteSnDataMain();
   void WriteSnDataEep();
+
+  // The block OK made; none when it was refused, or before OK.
+  using Edit = std::optional<SnConstData>;
+  const std::optional<SnConstData>& Edited() const { return edited_; }
 
   SnArea Area() const;
   SnDataFormat DataFormat() const;
@@ -54,9 +60,9 @@ class TConfigSNForm : public QDialog {
  private:
   void WriteSnData(SnArea area);
 
-  ChipModel& model_;
+  const ChipModel& job_;
   Operator& op_;
-  MessageLog& log_;
+  std::optional<SnConstData> edited_;
   QButtonGroup* areaButtons_;
   QButtonGroup* formatButtons_;
 };

@@ -15,8 +15,7 @@ namespace {
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 }  // namespace
 
-TFormOfsAddr::TFormOfsAddr(ChipModel& model, Operator& op, QWidget* parent)
-    : QDialog(parent), model_(model), op_(op) {
+TFormOfsAddr::TFormOfsAddr(Operator& op, QWidget* parent) : QDialog(parent), op_(op) {
   setObjectName("FormOfsAddr");
   LabelOfsBin = new QLabel(Q(Text(TextId::OfsAddrLabel)), this);
   LabelOfsBin->setObjectName("LabelOfsBin");
@@ -38,16 +37,18 @@ void TFormOfsAddr::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
+void TFormOfsAddr::SetPreset(u32 address) { address_ = address; }
+
 void TFormOfsAddr::FormShow() {
   setWindowTitle(Q(Text(TextId::OfsAddrCaption)));
   LabelOfsBin->setText(Q(Text(TextId::OfsAddrLabel)));
-  EditOfsAddr->setText(Q(Tx(TextId::HexAddress8, model_.BinOffset)));
+  EditOfsAddr->setText(Q(Tx(TextId::HexAddress8, address_)));
 }
 
 void TFormOfsAddr::BitBtnOKClick() {
   setResult(QDialog::Accepted);
   try {
-    model_.BinOffset = StrToU32(EditOfsAddr->text().toStdString());
+    address_ = StrToU32(EditOfsAddr->text().toStdString());
   } catch (const EConvertError& e) {
     op_.Ask(MsgKind::Error, e.what(), MsgButtons::Ok);
   }

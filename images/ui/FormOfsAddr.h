@@ -1,9 +1,8 @@
 #pragma once
 // The load-offset dialog: the address at which a binary object file begins. The caller
-// presets BinOffset, shows the dialog modally and reads BinOffset back.
+// gives the preset, shows the dialog modally and takes the address back (Edited).
 #include <QDialog>
 
-#include "images/ChipModel.h"
 #include "base/Operator.h"
 
 class QLabel;
@@ -16,12 +15,17 @@ class TFormOfsAddr : public QDialog {
   Q_OBJECT
 
  public:
-  TFormOfsAddr(ChipModel& model, Operator& op, QWidget* parent = nullptr);
+  explicit TFormOfsAddr(Operator& op, QWidget* parent = nullptr);
 
+  // The address shown when it opens, and handed back unless OK reads another.
+  void SetPreset(u32 address);
   void FormShow();
   // Closes with the OK result whatever the text; a text that is not a number is reported
-  // and leaves BinOffset as preset.
+  // and leaves the preset.
   void BitBtnOKClick();
+
+  using Edit = u32;
+  u32 Edited() const { return address_; }
 
   QLabel* LabelOfsBin;
   QLineEdit* EditOfsAddr;
@@ -31,8 +35,8 @@ class TFormOfsAddr : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  ChipModel& model_;
   Operator& op_;
+  u32 address_ = 0;
 };
 
 }  // namespace qx

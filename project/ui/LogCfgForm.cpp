@@ -113,13 +113,8 @@ TLogCfgForm::TLogCfgForm(std::string appDir, const MessageLog& log, Operator& op
   StoreControls();
 }
 
-void TLogCfgForm::BindSettings(LogSettings& settings) {
-  settings_ = &settings;
-  SetSettings(LogSettings(settings));
-}
-
 void TLogCfgForm::StoreControls() {
-  if (!showingSettings_) *settings_ = ReadControls();
+  if (!showingSettings_) settings_ = ReadControls();
 }
 
 void TLogCfgForm::SetCaptions() {
@@ -158,7 +153,7 @@ LogSettings TLogCfgForm::ReadControls() const {
 }
 
 void TLogCfgForm::SetSettings(const LogSettings& settings) {
-  const LogSettings s = settings;  // it may be the store that the controls change
+  const LogSettings s = settings;  // it may be the settings the controls change
   showingSettings_ = true;
   CheckBoxLog->setChecked(s.Enabled);
   SetIndex(creatGroup_, s.Location == LogLocationCustomer ? LogLocationCustomer : LogLocationSystem);
@@ -169,9 +164,9 @@ void TLogCfgForm::SetSettings(const LogSettings& settings) {
   StoreControls();
 }
 
-int TLogCfgForm::LogModeIndex() const { return settings_->Mode; }
+int TLogCfgForm::LogModeIndex() const { return settings_.Mode; }
 
-std::string TLogCfgForm::LogFileName() const { return settings_->FileName; }
+std::string TLogCfgForm::LogFileName() const { return settings_.FileName; }
 
 // The operator's tick enables every log control, the customer ones too: with the system
 // location they then wait for a switch to the customer location.
@@ -205,7 +200,7 @@ void TLogCfgForm::OKClick() {
 // not lose them.
 void TLogCfgForm::FormShow() {
   SetCaptions();
-  SetSettings(*settings_);
+  SetSettings(settings_);
 }
 
 void TLogCfgForm::FormClose() {
@@ -242,7 +237,7 @@ LogWriteEnv TLogCfgForm::Env() const {
 
 // The check box only enables the controls: the log is written in every case.
 bool TLogCfgForm::WriteLogFile() {
-  if (settings_->Location != LogLocationCustomer) {
+  if (settings_.Location != LogLocationCustomer) {
     WriteSystemLog();
     return true;
   }

@@ -130,14 +130,14 @@ TEST(ChipReaction, TheSameChipChosenAgainRunsEveryStep) {
   const u8 silergy = IndexOf(Maker::Silergy);
   const int row = test::ListPosition(Maker::Silergy, "SA32B14xx");
   const std::string driverPath = b.WriteDriver("SA32B14xx");
-  ASSERT_TRUE(ConfirmChipSelection(*b.model, silergy, row));
+  ASSERT_TRUE(ConfirmChipSelection(*b.model, {silergy, row}));
   MCUNameEditChange(b.Reaction());
   EXPECT_EQ(b.driver.DriverLoaded, 1);
 
   sim::Bytes damaged = sim::MakeDriverFile({});
   damaged.push_back(0);  // one byte more than the header says
   ASSERT_TRUE(sim::WriteBytesFile(driverPath, damaged));
-  ASSERT_TRUE(ConfirmChipSelection(*b.model, silergy, row));
+  ASSERT_TRUE(ConfirmChipSelection(*b.model, {silergy, row}));
   MCUNameEditChange(b.Reaction());
   EXPECT_EQ(b.driver.DriverLoaded, 0);
   EXPECT_EQ(b.MessageTexts(), std::vector<std::string>{"Driver Data Check Error, File may be corrupted!"});
@@ -229,6 +229,25 @@ TEST(OptionButton, ProgramOptionBoxFollowsTheFlagOnlyAfterOk) {
     ASSERT_EQ(w.size(), 1u);
     EXPECT_EQ(w[0].Name, ctl::CheckBoxOpt);
     EXPECT_EQ(w[0].Checked, c.ticked);
+  }
+}
+
+// The settings collection reads ProtectBits from the read-protection box: OK shows the
+// dialog's protection there, so the next command runs with it.
+TEST(OptionButton, SilergyOkShowsItsProtectionInTheReadProtectionBox) {
+  for (const u8 bits : {u8{0}, u8{2}}) {
+    SCOPED_TRACE(int(bits));
+    auto chip = std::make_unique<ChipModel>();
+    test::Choose(*chip, Maker::Silergy, "SA32B14xx");
+    chip->ProtectBits = bits;
+    chip->OptionsChanged = bits != 0;
+    MessageLog log = test::FixedClockLog();
+    test::ViewRecorder op;
+    const WindowChanges w = AfterOptionDialog(OptionDialog::SlgyCfg, true, *chip, log, op);
+    ASSERT_EQ(w.size(), 2u);
+    EXPECT_EQ(w[1].Name, ctl::ChkBoxRDP);
+    EXPECT_EQ(w[1].Checked, bits != 0);
+    EXPECT_TRUE(AfterOptionDialog(OptionDialog::SlgyCfg, false, *chip, log, op).empty());
   }
 }
 

@@ -28,11 +28,10 @@ u32 Sum(const std::vector<u8>& v) { return std::accumulate(v.begin(), v.end(), 0
 // The load-offset dialog: answers with the offset set, or leaves the preset.
 class OffsetAnswering : public test::ViewRecorder {
  public:
-  void AskBinaryOffset() override {
+  u32 AskBinaryOffset(u32 preset) override {
     ++asks;
-    if (answer && model != nullptr) model->BinOffset = *answer;
+    return answer.value_or(preset);
   }
-  ChipModel* model = nullptr;
   std::optional<u32> answer;
   int asks = 0;
 };
@@ -40,7 +39,6 @@ class OffsetAnswering : public test::ViewRecorder {
 class ObjectFiles : public ::testing::Test {
  protected:
   ObjectFileContext Ctx() {
-    op.model = chip.get();
     return {*chip, log, op};
   }
   // Random data whose last byte is not blank, so the programmed size ends with it.
@@ -507,6 +505,9 @@ TEST_F(DataFlashFiles, RefusedBeforeAnythingIsCleared) {
   test::WriteFile(dir.File("ee.bin"), Data(0x10, 1));
   test::WriteText(dir.File("ee.s37"), "S00600004844521B\r\n");
   test::WriteText(dir.File("none.bin"), "");
+  // Main-flash records only: the data-flash job would be erased and the main image replaced.
+  test::WriteText(dir.File("main.hex"), FormatIntelHex(std::vector<u8>(0x20, 0x5A), test::kMainStart));
+  const auto mainBefore = chip->MainFlashImage;
   struct Case {
     std::string path;
     std::optional<u32> address;
@@ -519,6 +520,9 @@ TEST_F(DataFlashFiles, RefusedBeforeAnythingIsCleared) {
       {dir.File("gone.bin"), test::kEepStart, "Cannot open file " + dir.File("gone.bin")},
       {dir.File("gone.hex"), std::nullopt, "Cannot open file " + dir.File("gone.hex")},
       {dir.File("none.bin"), test::kEepStart, "Binary file is empty: " + dir.File("none.bin")},
+      {dir.File("main.hex"), std::nullopt,
+       "File \"" + dir.File("main.hex") +
+           "\" holds no data for the chip's data flash or option bytes and has not been loaded!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -531,8 +535,10 @@ TEST_F(DataFlashFiles, RefusedBeforeAnythingIsCleared) {
     EXPECT_EQ(op.messages[0].text, c.message);
     EXPECT_EQ(chip->EepImage[0], 0x42);
     EXPECT_EQ(chip->EepImage[1], 0xFF);
+    EXPECT_TRUE(chip->MainFlashImage == mainBefore);
   }
   EXPECT_EQ(op.eepViews, 0);
+  EXPECT_EQ(op.checksumRefreshes, 0);
 }
 
 TEST_F(DataFlashFiles, HexRecordsOfOtherWindowsRefreshTheirViews) {
@@ -544,11 +550,19 @@ TEST_F(DataFlashFiles, HexRecordsOfOtherWindowsRefreshTheirViews) {
   test::WriteText(dir.File("mix.hex"), text);
   chip->Params.DownloadSize = 0x400;
   chip->Params.OptionCode = 1;
+  chip->MainFlashImage[0x3000] = 0x5A;  // already what the file holds there: not changed
   const ObjectCommandResult r = LoadEepDataFile(Ctx(), dir.File("mix.hex"));
   ASSERT_TRUE(r.Done);
   EXPECT_EQ(chip->EepImage[0x20], 0xE1);
   EXPECT_EQ(chip->MainFlashImage[0x3000], 0x5A);
   EXPECT_EQ(chip->OptionImage[4], 0x01);
+  // It says what it changed of the main flash, and its file now names the main image.
+  EXPECT_TRUE(test::HasLine(log, test::Info("File \"" + dir.File("mix.hex") +
+                                            "\" has also changed the Main Flash from 0x08003001 to 0x0800301F.")));
+  EXPECT_EQ(r.Actions.StatusFilePath, dir.File("mix.hex"));
+  EXPECT_EQ(chip->Sums.FileChecksum, 0x10u * 0xE1 + 0x20 * 0x5A + 4 * 0x01);
+  EXPECT_EQ(chip->Sums.FileChecksum, chip->Sums.EepFileChecksum);
+  EXPECT_TRUE(test::HasLine(log, test::Info("Chip Actual Programmed Data Size is: 12544Bytes/0x000030FF.")));
   EXPECT_EQ(chip->Params.DownloadSize, 0x3100u);
   ASSERT_EQ(op.mainHex.size(), 1u);
   EXPECT_EQ(op.mainHex[0], std::make_pair(0u, 0x30FFu));
@@ -559,14 +573,19 @@ TEST_F(DataFlashFiles, HexRecordsOfOtherWindowsRefreshTheirViews) {
   EXPECT_EQ(op.optionViews, 1);
   EXPECT_EQ(chip->Sums.OptionSum16, 4);
 
-  // A file of data-flash records only leaves the main views alone.
+  // A file of data-flash records only leaves the main image, its views and its file alone.
   op.mainHex.clear();
   op.optionViews = 0;
+  log.Clear();
   test::WriteText(dir.File("ee.hex"), FormatIntelHex(std::vector<u8>(8, 0x12), test::kEepStart));
-  ASSERT_TRUE(LoadEepDataFile(Ctx(), dir.File("ee.hex")).Done);
+  const ObjectCommandResult eepOnly = LoadEepDataFile(Ctx(), dir.File("ee.hex"));
+  ASSERT_TRUE(eepOnly.Done);
   EXPECT_TRUE(op.mainHex.empty());
   EXPECT_EQ(op.optionViews, 0);
   EXPECT_EQ(op.eepViews, 2);
+  EXPECT_FALSE(eepOnly.Actions.StatusFilePath.has_value());
+  EXPECT_EQ(chip->Sums.FileChecksum, 0x10u * 0xE1 + 0x20 * 0x5A + 4 * 0x01);
+  for (const std::string& line : log.Lines()) EXPECT_EQ(line.find("Main Flash from"), std::string::npos) << line;
 }
 
 TEST_F(DataFlashFiles, SaveWritesTheDataFlashAsBinary) {

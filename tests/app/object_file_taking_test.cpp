@@ -21,17 +21,13 @@ using test::Info;
 
 class OffsetAnswering : public test::ViewRecorder {
  public:
-  void AskBinaryOffset() override {
-    if (model != nullptr) model->BinOffset = address;
-  }
-  ChipModel* model = nullptr;
+  u32 AskBinaryOffset(u32) override { return address; }
   u32 address = test::kMainStart;
 };
 
 class TakingAFile : public ::testing::Test {
  protected:
   ObjectFileContext Ctx() {
-    op.model = chip.get();
     return {*chip, log, op};
   }
   // The log from the first line that names path on.

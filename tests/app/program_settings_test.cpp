@@ -21,6 +21,7 @@ struct ControlBytesCase {
   u8 programEep;
   u8 programOptionBytes;
   u8 protectBits;
+  u8 protectBitsBefore = 0;  // as the protection dialog left them
 };
 // Cases print as their name, not as their bytes.
 void PrintTo(const ControlBytesCase& c, std::ostream* os) { *os << c.name; }
@@ -43,6 +44,7 @@ TEST_P(ControlBytes, FollowTheControls) {
   chip->Params.ManufacturerIndex = c.maker;
   chip->Control = c.before;
   chip->Control.ExtControl1 = 0x5A;
+  chip->ProtectBits = c.protectBitsBefore;
   ProgramControls controls;
   if (c.set) c.set(controls);
   MessageLog log = test::FixedClockLog();
@@ -72,6 +74,12 @@ INSTANTIATE_TEST_SUITE_P(
                          0},
         ControlBytesCase{"silergy_protection", 10, Bytes(0, 0, 0, 0, 0),
                          [](ProgramControls& c) { c.ChkBoxRDP = true; }, Bytes(0x00, 0x01, 0x80, 0x57, 0x01), 0, 1, 3},
+        // The ticked box keeps the protection the dialog chose; a clear box drops it.
+        ControlBytesCase{"silergy_protection_the_dialog_chose", 10, Bytes(0, 0, 0, 0, 0),
+                         [](ProgramControls& c) { c.ChkBoxRDP = true; }, Bytes(0x00, 0x01, 0x80, 0x57, 0x01), 0, 1, 1,
+                         1},
+        ControlBytesCase{"silergy_box_clear_drops_the_dialogs_protection", 10, Bytes(0, 0, 0, 0, 0), nullptr,
+                         Bytes(0x00, 0x01, 0x80, 0x17, 0x01), 0, 0, 0, 2},
         ControlBytesCase{"meiren_interface_on", 4, Bytes(0x80, 0, 0, 0, 0),
                          [](ProgramControls& c) { c.RadioGroupPIF = 1; }, Bytes(0x81, 0x01, 0x80, 0x17, 0x01), 0, 0, 0},
         ControlBytesCase{"meiren_interface_off", 4, Bytes(0x81, 0, 0, 0, 0), nullptr,

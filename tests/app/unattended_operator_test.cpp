@@ -44,7 +44,7 @@ TEST(UnattendedOperator, ComposedWithTheViewTakesOnlyTheBoxes) {
   ComposedOperator op(boxes, view);
 
   EXPECT_EQ(op.Ask(MsgKind::Confirmation, "Erase?", MsgButtons::YesNo), MsgAnswer::No);
-  op.AskBinaryOffset();
+  EXPECT_EQ(op.AskBinaryOffset(0x08004000), 0x08004000u);
   EXPECT_TRUE(view.messages.empty());
   EXPECT_EQ(view.offsetAsks, 0);
   EXPECT_EQ(log.Lines().size(), 1u);

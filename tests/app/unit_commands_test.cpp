@@ -46,6 +46,7 @@ class UnitCommands : public ::testing::Test {
     v.AskReadAddress = [this] {
       calls.push_back("dialog");
       ++addressDialogs;
+      return DialogEdit<ReadRange>{true, addressAnswer};
     };
     v.ShowSerialNumber = [this](const std::string& t) { shownSerial.push_back(t); };
     return v;
@@ -81,6 +82,7 @@ class UnitCommands : public ::testing::Test {
   std::vector<std::string> calls;
   std::vector<std::string> shownSerial;
   int addressDialogs = 0;
+  std::optional<ReadRange> addressAnswer;  // what the address dialog's OK hands back
 };
 
 TEST_F(UnitCommands, WithoutAChipEveryCommandStopsAtTheChipGuard) {
@@ -170,24 +172,49 @@ TEST_F(UnitCommands, TheCustomerBlockOfALaterCommandLeavesTheNumbersOfBusyUnits)
   SerialNumbersOn("0x100", "1", start + 0x40);
   auto& s = StationProbe::Sessions(st);
 
-  // Unit 0 is busy with something else: units 1 and 2 take 0x101 and 0x102.
-  s.Unit[0].Busy = 1;
+  // The three units take 0x100, 0x101 and 0x102.
   Run(UnitCommand::Program);
   ASSERT_EQ(Busy(), UnitSet(0b111));
   ASSERT_EQ(st.UnitSerial(1).Bytes, (std::array<u8, 4>{0, 0, 1, 1}));
 
-  // Unit 0 is done; the next command starts it alone, with the number on screen.
-  s.Unit[0].Busy = 0;
+  // Units 1 and 2 are done; the next command, the page as the window shows it, starts them
+  // alone (0x104 and 0x105: the number of unit 0 goes unused) and writes the same block
+  // again under unit 0, which keeps its own.
+  s.Unit[1].Busy = 0;
+  s.Unit[2].Busy = 0;
   controls.SNEdit1 = shownSerial.back();
   Run(UnitCommand::Program);
-  EXPECT_TRUE(Boxes().empty());
+  EXPECT_TRUE(Boxes().empty()) << Boxes().front();
+  EXPECT_EQ(Busy(), UnitSet(0b111));
   EXPECT_EQ(st.UnitSerial(0).Active, 1);
-  EXPECT_EQ(st.UnitSerial(0).Bytes, (std::array<u8, 4>{0, 0, 1, 3}));
+  EXPECT_EQ(st.UnitSerial(0).Bytes, (std::array<u8, 4>{0, 0, 1, 0}));
   for (const u8 k : {u8{1}, u8{2}}) {
     SCOPED_TRACE(int(k));
     EXPECT_EQ(st.UnitSerial(k).Active, 1);
-    EXPECT_EQ(st.UnitSerial(k).Bytes, (std::array<u8, 4>{0, 0, 1, static_cast<u8>(k)}));
+    EXPECT_EQ(st.UnitSerial(k).Bytes, (std::array<u8, 4>{0, 0, 1, static_cast<u8>(k + 3)}));
   }
+}
+
+// While a unit runs, a writing command that would change the job its chain reads (here a
+// setting of the window) is refused by the busy rule and changes nothing; with the job as it
+// stands it starts the idle units.
+TEST_F(UnitCommands, WhileAUnitRunsACommandThatWouldChangeItsJobIsRefused) {
+  auto& s = StationProbe::Sessions(st);
+  Run(UnitCommand::BlankCheck);  // the settings as the window shows them
+  for (u8 k = 0; k < 3; ++k) s.Unit[k].Busy = k == 0;
+  const auto job = std::make_unique<ChipModel>(StationProbe::Model(st));
+  rig.op.messages.clear();
+  controls.ChkBoxPrgEEP = true;
+  Run(UnitCommand::Program);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Busy programmers: 1. Please wait until they have finished!"});
+  EXPECT_TRUE(StationProbe::Model(st) == *job);
+  EXPECT_EQ(Busy(), UnitSet(0b001));
+
+  rig.op.messages.clear();
+  controls.ChkBoxPrgEEP = false;
+  Run(UnitCommand::Program);
+  EXPECT_TRUE(Boxes().empty()) << Boxes().front();
+  EXPECT_EQ(Busy(), UnitSet(0b111));
 }
 
 TEST_F(UnitCommands, WithoutAnImageOnlyBlankEraseAndOptionWriteStart) {
@@ -310,7 +337,10 @@ TEST_F(UnitCommands, TheAddressReadChecksUnitZeroAgainAfterItsDialog) {
     for (u8 k = 0; k < 3; ++k) units[k].Linked = 1;
     rig.op.messages.clear();
     UnitCommandView v = View();
-    v.AskReadAddress = c.meanwhile;
+    v.AskReadAddress = [&c] {
+      c.meanwhile();
+      return DialogEdit<ReadRange>{true, std::nullopt};
+    };
     st.RunUnitCommand(UnitCommand::ReadAddress, v);
     EXPECT_EQ(Boxes(), std::vector<std::string>{c.box});
     EXPECT_EQ(units[0].StepState, c.step);
@@ -358,6 +388,7 @@ TEST_F(UnitCommands, OnlineSerialNumbersGiveEveryStartedUnitItsOwnAndMoveOnPastT
   // Without on-line numbers the units started program the image as it is.
   for (u8 k = 0; k < 4; ++k) s.Unit[k].Busy = 0;
   s.Unit[3].Busy = 1;
+  controls.SNEdit1 = shownSerial.back();
   controls.ChkBoxPCSN = false;
   Run(UnitCommand::Program);
   EXPECT_EQ(st.UnitSerial(0).Active, 0);

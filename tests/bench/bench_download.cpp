@@ -96,7 +96,7 @@ class BenchBoxes final : public qx::MessageBoxes {
     std::printf("  unexpected question: %.*s\n", static_cast<int>(text.size()), text.data());
     return qx::MsgAnswer::Abort;
   }
-  void AskBinaryOffset() override {}
+  qx::u32 AskBinaryOffset(qx::u32 preset) override { return preset; }
 };
 
 // The unit events the benchmark watches: each unit's good end of its download, with the time.

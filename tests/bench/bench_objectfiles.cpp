@@ -44,7 +44,7 @@ class SilentBoxes final : public qx::MessageBoxes {
     ++asked;
     return qx::MsgAnswer::Ok;
   }
-  void AskBinaryOffset() override {}
+  qx::u32 AskBinaryOffset(qx::u32 preset) override { return preset; }
   int asked = 0;
 };
 

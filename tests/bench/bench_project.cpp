@@ -38,7 +38,7 @@ constexpr double kGoalFirstMs = 50.0;  // save + load on the first call
 class SilentBoxes final : public qx::MessageBoxes {
  public:
   qx::MsgAnswer Ask(qx::MsgKind, std::string_view, qx::MsgButtons) override { return qx::MsgAnswer::Ok; }
-  void AskBinaryOffset() override {}
+  qx::u32 AskBinaryOffset(qx::u32 preset) override { return preset; }
 };
 
 // A 4 MiB chip with 256 KiB of data flash, its images full of program-like bytes.

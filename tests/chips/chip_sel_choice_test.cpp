@@ -25,7 +25,7 @@ TEST(ChipSelChoice, OnlyAListedRowChangesTheChip) {
     auto m = test::FreshModel();
     SelectChip(*m, 3, "AU302NDF51xx", 1);
     m->ObjectLoaded = 1;
-    EXPECT_EQ(ConfirmChipSelection(*m, c.maker, c.row), c.chosen);
+    EXPECT_EQ(ConfirmChipSelection(*m, {c.maker, c.row}), c.chosen);
     EXPECT_EQ(m->ChipName, c.name);
     EXPECT_EQ(m->Params.ManufacturerIndex, c.storedMaker);
     EXPECT_EQ(m->ObjectLoaded, c.chosen ? 0 : 1);

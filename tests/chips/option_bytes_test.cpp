@@ -16,19 +16,20 @@
 namespace qx {
 namespace {
 
-std::unique_ptr<ChipModel> WithDefaults(Maker maker, std::string_view name) {
+// The option bytes of a chip as its family select leaves them.
+std::unique_ptr<OptionBytes> WithDefaults(Maker maker, std::string_view name) {
   auto m = test::FreshModel();
   SelectChip(*m, IndexOf(maker), name, 0);
-  return m;
+  return std::make_unique<OptionBytes>(OptionBytesOf(*m));
 }
 
-std::vector<u8> Bytes(const ChipModel& m, std::size_t at, std::size_t count) {
+std::vector<u8> Bytes(const OptionBytes& m, std::size_t at, std::size_t count) {
   return {m.OptionImage.begin() + static_cast<std::ptrdiff_t>(at),
           m.OptionImage.begin() + static_cast<std::ptrdiff_t>(at + count)};
 }
 
 // Every option image byte outside [first, last] is as it was.
-void ExpectOnlyChanged(const ChipModel& m, const std::array<u8, OptionImageSize>& before,
+void ExpectOnlyChanged(const OptionBytes& m, const std::array<u8, OptionImageSize>& before,
                        std::initializer_list<std::pair<std::size_t, std::size_t>> ranges) {
   for (std::size_t i = 0; i < OptionImageSize; ++i) {
     bool inside = false;

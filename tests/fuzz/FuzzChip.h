@@ -11,7 +11,7 @@ namespace qx::fuzz {
 class OkBoxes final : public MessageBoxes {
  public:
   MsgAnswer Ask(MsgKind, std::string_view, MsgButtons) override { return MsgAnswer::Ok; }
-  void AskBinaryOffset() override {}
+  u32 AskBinaryOffset(u32 preset) override { return preset; }
 };
 
 inline ChipModel& FuzzChip() {

@@ -9,6 +9,7 @@
 #include "programmer/DownloadChain.h"
 #include "programmer/OnlineChains.h"
 #include "programmer/ResultCode.h"
+#include "programmer/Tick.h"
 #include "tests/programmer/session_fixture.h"
 #include "texts/Texts.h"
 
@@ -162,6 +163,30 @@ TEST_F(OnlineChain, VerifyMismatchAsksPerByteUntilAbortThenFails) {
   EXPECT_EQ(w.LastLine(), SessionWorld::UnitLine(2, "Data Verify error!"));
   EXPECT_EQ(w.U(2).Gauge.State, GaugeState::Failed);
   EXPECT_EQ(w.ports[2].packets.size(), 1u);
+}
+
+// The mismatch box waits for the operator while the 10 ms clock goes on. The unit's own
+// time-out waits with it, so its step ends once, as the mismatch; another unit's time-out
+// still runs out meanwhile.
+TEST_F(OnlineChain, AMismatchBoxHeldPastTheTimeOutEndsTheStepOnce) {
+  chipMain[0x10] ^= 0xFF;
+  StartBlankCheck(*w.s, 5);  // never answered
+  w.op.onAsk = [this](const RecordingOperator::Message&) {
+    for (int t = 0; t < 3 * TicksAfterChunk; ++t) TickUnits(*w.s);
+  };
+  w.op.answers = {MsgAnswer::Abort};
+  StartVerifyMain(*w.s, 2);
+  RunUnit(2);
+  ASSERT_EQ(w.op.messages.size(), 1u);
+  const auto ends = w.op.Ends(2);
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_FALSE(ends[0].ok);
+  EXPECT_EQ(ends[0].code, ResVerifyError);
+  const auto texts = w.UnitTexts(2);
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "Data Verify error!"), 1);
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "Command Executed Time Out!"), 0);
+  ASSERT_EQ(w.op.Ends(5).size(), 1u);
+  EXPECT_EQ(w.op.Ends(5)[0].code, ResTimeout);
 }
 
 TEST_F(OnlineChain, DataFlashMismatchShowsTheDataFlashAddress) {

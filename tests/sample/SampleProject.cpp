@@ -22,7 +22,7 @@ namespace {
 class SilentBoxes final : public MessageBoxes {
  public:
   MsgAnswer Ask(MsgKind, std::string_view, MsgButtons) override { return MsgAnswer::Ok; }
-  void AskBinaryOffset() override {}
+  u32 AskBinaryOffset(u32 preset) override { return preset; }
 };
 
 void ChooseChip(ChipModel& m, const std::string& name) {

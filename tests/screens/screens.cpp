@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
 
   bool ok = Save(window, out + "/main-window-" + lang + ".png");
   {
-    qx::TChipSelForm chooser(station.DialogJob(), &window);
+    qx::TChipSelForm chooser(&window);
     ok = Save(chooser, out + "/chip-select-" + lang + ".png") && ok;
   }
   {
@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
     const auto models = qx::ModelsOfMaker(maker);
     const auto at = std::find(models.begin(), models.end(), "AC78013xCxx");
     qx::SelectChip(qx::StationProbe::Model(station), maker, *at, static_cast<qx::u8>(at - models.begin()));
-    qx::TAC78xOptBForm options(station.DialogJob(), window, &window);
+    qx::TAC78xOptBForm options(station.Model(), window, &window);
     ok = Save(options, out + "/option-bytes-" + lang + ".png") && ok;
   }
   {

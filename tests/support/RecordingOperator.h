@@ -30,7 +30,10 @@ class RecordingOperator : public Operator {
   using Kind = UnitEvent::Kind;
 
   MsgAnswer Ask(MsgKind kind, std::string_view text, MsgButtons buttons) override;
-  void AskBinaryOffset() override { ++offsetAsks; }
+  u32 AskBinaryOffset(u32 preset) override {
+    ++offsetAsks;
+    return preset;
+  }
   void LogLineAdded(const std::string& line) override;
   void LogCleared() override { ++logClears; }
   void SetInfoCaption(std::string_view text) override { captions.emplace_back(text); }

@@ -352,10 +352,11 @@ TEST(Station, ClosingClosesEveryOpenPortAndWritesTheLogOnce) {
   rig.StartUp();
   ASSERT_TRUE(rig.Linked(2));
   ASSERT_TRUE(rig.st->PortOpen(0));
-  auto& log = rig.st->DialogLogConfig();  // as the log dialog's OK leaves them
+  LogSettings log = rig.st->LogConfig();  // as the log dialog hands them over when it closes
   log.Location = LogLocationCustomer;
   log.Mode = LogModeAppend;
   log.FileName = "run.log";
+  rig.st->SetLogConfig(log);
   rig.st->CloseAllPorts();  // the exit command, then the window's close
   rig.st->FormClose();
   rig.st->FormClose();

@@ -52,8 +52,9 @@ class WindowJob : public ::testing::Test {
     std::filesystem::create_directories(drivers);
     ASSERT_TRUE(sim::WriteBytesFile((drivers / (std::string(sim::DriverStemFor(chip)) + ".KDV")).string(),
                                     sim::MakeDriverFile({})));
-    LoadFlashDriver(StationProbe::Wire(rig.Core()).Driver, chip, Model().Params.FamilyCode, rig.Core().AppDir(), w, rig.Core().Log());
-    ASSERT_EQ(rig.Core().Driver().DriverLoaded, 1);
+    LoadFlashDriver(StationProbe::Wire(rig.Core()).Driver, chip, Model().Params.FamilyCode, rig.Core().AppDir(), w,
+                    rig.Core().Log());
+    ASSERT_EQ(rig.Core().Driver().DriverLoaded, Model().Params.UseFlashDriver);
   }
   void Start(std::size_t units, Maker maker, std::string_view chip) {
     Start(std::vector<sim::UnitConfig>(units), maker, chip);

@@ -133,6 +133,27 @@ TEST(OptionButton, OpensTheFamilysDialogCancelWritesNothingOkWritesTheEdits) {
   }
 }
 
+// What the dialog set is the job the next command runs with: the command's settings
+// collection reads the read-protection box, which OK made show the dialog's protection.
+TEST(OptionButton, TheNextCommandRunsWithTheProtectionTheDialogSet) {
+  ChipWindow w;
+  w.WriteDriver("SA32B14xx");
+  w.ChooseProgrammatically(Maker::Silergy, "SA32B14xx");
+  w.rig.onModal = [](QDialog& d) {
+    d.show();
+    In<QCheckBox>(d, "ChkBoxSWDRD").setChecked(true);
+    In<QPushButton>(d, "BitBtn2").click();
+    return d.result();
+  };
+  w.Find<QPushButton>("BtnOptionCfg").click();
+  EXPECT_EQ(w.Model().ProtectBits, 1);
+  EXPECT_TRUE(w.Checked("ChkBoxRDP"));
+  w.Window().Run(&TGenMFrmARM::SpdBtnBlankChkClick);  // no unit to start: the settings only
+  EXPECT_EQ(w.Model().ProtectBits, 1);
+  EXPECT_EQ(w.Model().ProgramOptionBytes, 1);
+  EXPECT_TRUE(w.rig.boxes.empty());
+}
+
 TEST(OptionButton, TheAC784xDialogIsTheOneCreatedAtStartUp) {
   ChipWindow w;
   w.WriteDriver("AC78406xFxx");

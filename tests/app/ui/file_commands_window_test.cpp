@@ -179,6 +179,56 @@ TEST_F(FileCommandsWindow, DataFlashFilesLoadAndSave) {
   EXPECT_TRUE(rig.boxes.empty()) << BoxTexts().front();
 }
 
+// The data-flash load places a record of the main flash where it belongs, and says so: the
+// log names the main-flash range it changed, and the status bar and sums are taken again
+// from the images. A file without data-flash or option records is refused as a file without
+// data is, and the data-flash job stays.
+TEST_F(FileCommandsWindow, DataFlashLoadSaysWhatItChangesOfTheMainFlash) {
+  Start(1, Maker::Lapis, "ML630Q464");  // 32 KiB at 0x10000000, 2 KiB of data flash at 0x18000000
+  Job(27);
+  const ChipParams& p = Model().Params;
+  rig.Window().ChecksumsChanged();  // the job's file and sums in the status bar
+  rig.Window().SetStatusPanel(2, "job.hex");
+  const auto panels = Control<QStatusBar>("StatusBar1").findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+  ASSERT_EQ(panels.size(), 3);
+  const auto texts = [&] { return std::vector<QString>{panels[0]->text(), panels[1]->text(), panels[2]->text()}; };
+  const auto shownBefore = texts();
+  const ChipModel before = Model();
+
+  const auto mainData = RandomBytes(0x40, 28);
+  WriteText(rig.dir.File("main.hex"), FormatIntelHex(mainData, p.MainFlashStart + 0x100));
+  rig.boxes.clear();
+  Open(&W::LoadEepDataFile1Click, rig.dir.File("main.hex"));
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"File \"" + rig.dir.File("main.hex") +
+                                                 "\" holds no data for the chip's data flash or option bytes and has "
+                                                 "not been loaded!"});
+  EXPECT_TRUE(Model() == before);
+  EXPECT_EQ(texts(), shownBefore);
+
+  // Data flash from its start, main flash over the job's bytes 0x100..0x13F.
+  const auto eepData = RandomBytes(0x80, 29);
+  std::string mixed = FormatIntelHex(eepData, p.EepStart);
+  mixed.erase(mixed.rfind(":00000001FF"));
+  mixed += FormatIntelHex(mainData, p.MainFlashStart + 0x100);
+  WriteText(rig.dir.File("mixed.hex"), mixed);
+  rig.boxes.clear();
+  Open(&W::LoadEepDataFile1Click, rig.dir.File("mixed.hex"));
+  EXPECT_TRUE(rig.boxes.empty()) << BoxTexts().front();
+  EXPECT_TRUE(std::equal(eepData.begin(), eepData.end(), Model().EepImage.begin()));
+  EXPECT_EQ(Image(0x100, mainData.size()), mainData);
+  EXPECT_EQ(Count("File \"" + rig.dir.File("mixed.hex") +
+                  "\" has also changed the Main Flash from 0x10000100 to 0x1000013F."),
+            1u);
+  const u32 mainSum = CalcAcc32(Model().MainFlashImage, p.MainImageOffset, p.MainImageOffset + p.DownloadSize - 1);
+  const u32 eepSum = CalcAcc32(Model().EepImage, 0, p.EepSize - 1);
+  EXPECT_EQ(Model().Sums.MainAcc32, mainSum);
+  EXPECT_EQ(Model().Sums.EepAcc32, eepSum);
+  const u32 fileSum = CalcAcc32(Model().EepImage, 0, 0x7F) + CalcAcc32(Model().MainFlashImage, 0x100, 0x13F);
+  EXPECT_EQ(texts(), (std::vector<QString>{QString::fromStdString(Hex8Line("File CheckSum: 0x%08X", fileSum)),
+                                           QString::fromStdString(Hex8Line("Chip CheckSum: 0x%08X", mainSum + eepSum)),
+                                           QString::fromStdString(rig.dir.File("mixed.hex"))}));
+}
+
 // A read-back of unit 0 writes the image block by block as its replies come: a save
 // meanwhile would write the first blocks of the chip over the rest of the job before it.
 class SaveDuringRead : public FileCommandsWindow {

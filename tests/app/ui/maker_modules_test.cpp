@@ -88,8 +88,7 @@ TEST(MakerModules, EveryChipsFamilyHasItsMakersRequests) {
 }
 
 TEST(MakerModules, TheChipDialogListsEveryMakerWithItsModels) {
-  auto chip = std::make_unique<ChipModel>();
-  TChipSelForm dialog(*chip);
+  TChipSelForm dialog;
   auto* makers = dialog.findChild<QListWidget*>("ListBoxMFG");
   auto* models = dialog.findChild<QListWidget*>("ListBoxCP");
   ASSERT_NE(makers, nullptr);

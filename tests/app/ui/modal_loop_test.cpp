@@ -1,13 +1,14 @@
 // One rule for every modal loop of the window: a dialog or box open while the batch start
-// comes due sees its job stay as it was, and the batch goes on once it has closed. Each row
-// opens one dialog or box the way the operator does and waits inside it, as its own loop
-// would, until the station says the batch start is waiting.
+// comes due sees its job stay as it was, and the batch goes on once it has closed, and once
+// what its OK started on the units has ended. Each row opens one dialog or box the way the
+// operator does and waits inside it, as its own loop would, until the station says the
+// batch start is waiting.
 #include <gtest/gtest.h>
 
 #include <QDialog>
 #include <QTimer>
+#include <algorithm>
 #include <array>
-#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "tests/app/ChipJobSupport.h"
 #include "tests/app/e2e/BatchJob.h"
 #include "tests/app/ui/ProgramRig.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/StationProbe.h"
 
 namespace qx::test {
@@ -51,6 +53,7 @@ struct Row {
   Seam waitsIn;
   bool linkedFirst = false;  // the command needs linked units: the batch start is due at its next tick
   const char* file = nullptr;  // the file dialog's answer (in the program folder)
+  bool ok = false;             // the dialog is left with OK (else Cancel)
 };
 
 const Row kRows[] = {
@@ -67,6 +70,10 @@ const Row kRows[] = {
     {"project open dialog", Maker::AutoChip, "AC78016xBxx", &W::SpdBtnLdPrjClick, Seam::FileDialog},
     {"log settings dialog", Maker::AutoChip, "AC78016xBxx", &W::ConfigLogFile1Click, Seam::Dialog},
     {"address dialog", Maker::AutoChip, "AC78016xBxx", &W::ReadSpcAddressClick, Seam::Dialog, true},
+    // Its OK starts the address read on unit 0, which goes unanswered until its time-out: the
+    // batch start waits for it to end instead of refusing the busy unit for ever.
+    {"address dialog left with OK", Maker::AutoChip, "AC78016xBxx", &W::ReadSpcAddressClick, Seam::Dialog, true,
+     nullptr, true},
     {"verify-mismatch box", Maker::AutoChip, "AC78016xBxx", &W::SpdBtnVerifyClick, Seam::Box, true},
     {"a dialog shown with its own exec()", Maker::AutoChip, "AC78016xBxx", nullptr, Seam::RealDialog},
 };
@@ -111,9 +118,12 @@ TEST_P(ModalLoop, TheBatchStartWaitsUntilItClosesAndTheJobStaysUnderIt) {
     EXPECT_EQ(Shown(m), before);
     EXPECT_TRUE(rig.Core().BatchUnits().none());
   };
-  rig.onModal = [&](QDialog&) {
+  rig.onModal = [&](QDialog& d) {
     if (row.waitsIn == Seam::Dialog) waitInside();
-    return static_cast<int>(QDialog::Rejected);
+    if (!row.ok) return static_cast<int>(QDialog::Rejected);
+    d.show();  // OK hands back what the dialog shows
+    d.accept();
+    return d.result();
   };
   w.ShowFileDialog = [&](const FileDialogRequest&) -> std::optional<FileDialogChoice> {
     if (row.file != nullptr) return FileDialogChoice{rig.dir.File(row.file), 5};
@@ -124,6 +134,7 @@ TEST_P(ModalLoop, TheBatchStartWaitsUntilItClosesAndTheJobStaysUnderIt) {
     if (row.waitsIn == Seam::Box && b.text.rfind("Chip 1: Address=", 0) == 0 && waited == 0) waitInside();
   };
   if (row.waitsIn == Seam::Box) rig.answers = {MsgAnswer::Abort};
+  if (row.ok) rig.sim->SetFaults(0, {{sim::FaultKind::Silence, rig.sim->Stats(0).Requests + 1, 0}});
 
   if (row.waitsIn == Seam::RealDialog) {
     // A dialog a new command might show without the window's helpers: a real modal loop.
@@ -150,19 +161,17 @@ TEST_P(ModalLoop, TheBatchStartWaitsUntilItClosesAndTheJobStaysUnderIt) {
 
   // Closed: the batch loads its project and every unit takes it.
   ASSERT_TRUE(rig.RunUntil([&] { return rig.Core().BatchUnits().any() && rig.AllIdle(); }));
+  if (row.ok) {
+    const auto& lines = rig.Core().Log().Lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "> 12:34:56 C1 : Command Executed Time Out!"), lines.end());
+  }
   EXPECT_FALSE(rig.Core().BatchStartHeld());
   EXPECT_EQ(m.ChipName, job.Model->ChipName);
   ExpectUnitHoldsTheJob(*rig.sim, 0, 1, job);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachDialogAndBox, ModalLoop, ::testing::ValuesIn(kRows),
-                         [](const ::testing::TestParamInfo<Row>& param) {
-                           std::string name;
-                           for (const char* c = param.param.name; *c != '\0'; ++c) {
-                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                           }
-                           return name;
-                         });
+                         [](const ::testing::TestParamInfo<Row>& param) { return CaseName(param.param.name); });
 
 }  // namespace
 }  // namespace qx::test

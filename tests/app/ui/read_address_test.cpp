@@ -1,5 +1,5 @@
-// The read-address dialog: what it shows when opened, what OK stores, and that any other
-// close or a bad address leaves the previous values.
+// The read-address dialog: what it shows when opened, what OK hands back, and that a bad
+// address hands back the values it opened on.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -24,14 +24,10 @@ TEST(ReadAddressRule, LengthLimitsAndStartAlignment) {
   } cases[] = {{100, 100}, {2000, 1024}, {8, 16}, {std::nullopt, 16}, {1024, 1024}, {16, 16}, {-5, 16}};
   for (const Case& c : cases) EXPECT_EQ(ReadLengthOf(c.value), c.stored) << c.value.value_or(-1);
 
-  ChipModel chip;
-  StoreReadAddress(chip, " 0x20000005", 100);
-  EXPECT_EQ(chip.ReadStart, 0x20000000u);
-  EXPECT_EQ(chip.ReadLength, 100);
-  EXPECT_EQ(ReadStartText(chip), "0x20000000");
-  EXPECT_THROW(StoreReadAddress(chip, "0x2000000G", 512), EConvertError);
-  EXPECT_EQ(chip.ReadStart, 0x20000000u);
-  EXPECT_EQ(chip.ReadLength, 100);
+  const ReadRange range = ReadRangeFrom(" 0x20000005", 100);
+  EXPECT_EQ(range, (ReadRange{0x20000000u, 100}));
+  EXPECT_EQ(ReadStartText(range), "0x20000000");
+  EXPECT_THROW(ReadRangeFrom("0x2000000G", 512), EConvertError);
 }
 
 class ReadAddressDialog : public ::testing::Test {
@@ -59,8 +55,7 @@ TEST_F(ReadAddressDialog, FirstUseShowsTheStartUpValuesAndOkKeepsThem) {
   QTest::mouseClick(dlg.BitBtnOK, Qt::LeftButton);
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
   EXPECT_FALSE(dlg.isVisible());
-  EXPECT_EQ(chip.ReadStart, 0u);
-  EXPECT_EQ(chip.ReadLength, 64);
+  EXPECT_EQ(dlg.Edited(), (ReadRange{0, 64}));
   EXPECT_TRUE(op.messages.empty());
 }
 
@@ -72,9 +67,10 @@ TEST_F(ReadAddressDialog, OkStoresTheTypedValues) {
   dlg.SpinEditRD->selectAll();
   QTest::keyClicks(dlg.SpinEditRD, "100");
   dlg.BitBtnOK->click();
-  EXPECT_EQ(chip.ReadStart, 0x20000000u);
-  EXPECT_EQ(chip.ReadLength, 100);
+  EXPECT_EQ(dlg.Edited(), (ReadRange{0x20000000u, 100}));
+  EXPECT_EQ(chip.ReadStart, 0u);  // the job is only read
 
+  PutReadRange(dlg.Edited(), chip);
   TSetAddressForm again(chip, op);  // a new dialog each time shows the stored values
   again.show();
   EXPECT_EQ(again.EditAddr->text(), "0x20000000");
@@ -93,11 +89,10 @@ TEST_F(ReadAddressDialog, BadAddressIsReportedClosesAndKeepsBothValues) {
   EXPECT_FALSE(dlg.isVisible());
   ASSERT_EQ(op.messages.size(), 1u);
   EXPECT_EQ(op.messages[0].text, "'0x1000z' is not a valid integer value");
-  EXPECT_EQ(chip.ReadStart, 0x100u);
-  EXPECT_EQ(chip.ReadLength, 32);
+  EXPECT_EQ(dlg.Edited(), (ReadRange{0x100u, 32}));
 }
 
-TEST_F(ReadAddressDialog, ClosingWithoutOkStoresNothing) {
+TEST_F(ReadAddressDialog, ClosingWithoutOkEndsRejected) {
   TSetAddressForm dlg(chip, op);
   dlg.show();
   dlg.EditAddr->setText("0x300");
@@ -105,8 +100,6 @@ TEST_F(ReadAddressDialog, ClosingWithoutOkStoresNothing) {
   QTest::keyClick(&dlg, Qt::Key_Escape);
   EXPECT_EQ(dlg.result(), QDialog::Rejected);
   EXPECT_FALSE(dlg.isVisible());
-  EXPECT_EQ(chip.ReadStart, 0u);
-  EXPECT_EQ(chip.ReadLength, 64);
 }
 
 }  // namespace

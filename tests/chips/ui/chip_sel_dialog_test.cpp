@@ -18,6 +18,8 @@ namespace {
 using test::Find;
 using test::Str;
 
+// The dialog hands back the model chosen; the caller applies it to the job (the family
+// select of ConfirmChipSelection), which the dialog itself never touches.
 class ChipSelDialog : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -25,27 +27,15 @@ class ChipSelDialog : public ::testing::Test {
     SelectChip(*chip, IndexOf(Maker::Aucu), "AU302NDF51xx", 1);
     chip->ObjectLoaded = 1;
     chip->OptionImage[7] = 0x12;
-    before = *chip;
-  }
-
-  void ExpectUnchanged() const {
-    EXPECT_EQ(chip->Params.ManufacturerIndex, IndexOf(Maker::Aucu));
-    EXPECT_EQ(chip->ChipName, "AU302NDF51xx");
-    EXPECT_EQ(chip->Params.MainFlashSize, before.Params.MainFlashSize);
-    EXPECT_EQ(chip->Params.FamilyCode, before.Params.FamilyCode);
-    EXPECT_EQ(chip->Control.InterfaceFlags, before.Control.InterfaceFlags);
-    EXPECT_EQ(chip->ObjectLoaded, 1);
-    EXPECT_EQ(chip->OptionImage, before.OptionImage);
   }
 
   QListWidget* Models(const TChipSelForm& dlg) { return Find<QListWidget>(dlg, "ListBoxCP"); }
 
   std::unique_ptr<ChipModel> chip = test::FreshModel();
-  ChipModel before;
 };
 
-TEST_F(ChipSelDialog, OpensOnTheSilergyModelsWithoutMakerChoiceAndChangesNothing) {
-  TChipSelForm dlg(*chip);
+TEST_F(ChipSelDialog, OpensOnTheSilergyModelsWithoutMakerChoice) {
+  TChipSelForm dlg;
   dlg.show();
   EXPECT_EQ(Str(dlg.windowTitle()), "Chip Select Dialog");
   EXPECT_EQ(dlg.width(), 426);
@@ -68,11 +58,11 @@ TEST_F(ChipSelDialog, OpensOnTheSilergyModelsWithoutMakerChoiceAndChangesNothing
   for (QWidget* w : {static_cast<QWidget*>(models), static_cast<QWidget*>(Find<QPushButton>(dlg, "BitBtnOK"))}) {
     EXPECT_LE(w->geometry().right(), dlg.width());
   }
-  ExpectUnchanged();
+  EXPECT_FALSE(dlg.ChipChosen());
 }
 
-TEST_F(ChipSelDialog, OkStoresTheSelectedModelAndReportsTheChoice) {
-  TChipSelForm dlg(*chip);
+TEST_F(ChipSelDialog, OkHandsBackTheSelectedModel) {
+  TChipSelForm dlg;
   dlg.show();
   QListWidget* models = Models(dlg);
   QTest::mouseClick(models->viewport(), Qt::LeftButton, {}, models->visualItemRect(models->item(1)).center());
@@ -80,6 +70,9 @@ TEST_F(ChipSelDialog, OkStoresTheSelectedModelAndReportsTheChoice) {
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
   EXPECT_TRUE(dlg.ChipChosen());
   EXPECT_FALSE(dlg.isVisible());
+  EXPECT_EQ(dlg.Edited(), (ChipChoice{IndexOf(Maker::Silergy), 1}));
+
+  ASSERT_TRUE(ConfirmChipSelection(*chip, dlg.Edited()));
   EXPECT_EQ(chip->Params.ManufacturerIndex, IndexOf(Maker::Silergy));
   EXPECT_EQ(chip->ChipName, "SA32B14xx");
   EXPECT_EQ(chip->Params.Subtype, 1);
@@ -89,9 +82,9 @@ TEST_F(ChipSelDialog, OkStoresTheSelectedModelAndReportsTheChoice) {
   EXPECT_EQ(chip->ChipSelected, 1);
 }
 
-TEST_F(ChipSelDialog, NoAndTheCloseKeyLeaveEverythingAsItWas) {
+TEST_F(ChipSelDialog, NoAndTheCloseKeyChooseNothing) {
   for (const bool useKey : {false, true}) {
-    TChipSelForm dlg(*chip);
+    TChipSelForm dlg;
     dlg.show();
     Models(dlg)->setCurrentRow(2);
     if (useKey) {
@@ -101,52 +94,53 @@ TEST_F(ChipSelDialog, NoAndTheCloseKeyLeaveEverythingAsItWas) {
     }
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
     EXPECT_FALSE(dlg.ChipChosen());
-    ExpectUnchanged();
   }
 }
 
-TEST_F(ChipSelDialog, TheSameModelAgainRunsTheSelectAgainAndIsReported) {
+TEST_F(ChipSelDialog, TheSameModelAgainIsReportedAndItsSelectRunsAgain) {
   SelectChip(*chip, IndexOf(Maker::Silergy), "SA32B16xx", 0);
   chip->ObjectLoaded = 1;
   chip->OptionImage[3] = 0x77;
-  TChipSelForm dlg(*chip);
+  TChipSelForm dlg;
   // The caller learns of the choice from exec(), not from a changed name.
   QTimer::singleShot(0, &dlg, [&dlg] { Find<QPushButton>(dlg, "BitBtnOK")->click(); });
   EXPECT_EQ(dlg.exec(), QDialog::Accepted);
   EXPECT_TRUE(dlg.ChipChosen());
+  ASSERT_TRUE(ConfirmChipSelection(*chip, dlg.Edited()));
   EXPECT_EQ(chip->ChipName, "SA32B16xx");
   EXPECT_EQ(chip->ObjectLoaded, 0);
   EXPECT_EQ(chip->OptionImage[3], 0x00);
 }
 
 TEST_F(ChipSelDialog, OkWithoutASelectedModelDoesNothing) {
-  TChipSelForm dlg(*chip);
+  TChipSelForm dlg;
   dlg.show();
   Models(dlg)->clearSelection();
   Find<QPushButton>(dlg, "BitBtnOK")->click();
   EXPECT_TRUE(dlg.isVisible());
   EXPECT_FALSE(dlg.ChipChosen());
-  ExpectUnchanged();
   // A model chosen afterwards is taken.
   Models(dlg)->setCurrentRow(2);
   Find<QPushButton>(dlg, "BitBtnOK")->click();
   EXPECT_TRUE(dlg.ChipChosen());
-  EXPECT_EQ(chip->ChipName, "SA32B12xx");
+  EXPECT_EQ(dlg.Edited(), (ChipChoice{IndexOf(Maker::Silergy), 2}));
 }
 
 TEST_F(ChipSelDialog, OkTakesTheMakerWhoseModelsAreShown) {
-  TChipSelForm dlg(*chip);
+  TChipSelForm dlg;
   dlg.show();
   dlg.ShowVendorModels(IndexOf(Maker::Tea));
   EXPECT_EQ(Models(dlg)->count(), 5);
   EXPECT_EQ(Find<QListWidget>(dlg, "ListBoxMFG")->currentRow(), IndexOf(Maker::Tea));
   Models(dlg)->setCurrentRow(3);
   Find<QPushButton>(dlg, "BitBtnOK")->click();
+  EXPECT_EQ(dlg.Edited(), (ChipChoice{IndexOf(Maker::Tea), 3}));
+  ASSERT_TRUE(ConfirmChipSelection(*chip, dlg.Edited()));
   EXPECT_EQ(chip->Params.ManufacturerIndex, IndexOf(Maker::Tea));
   EXPECT_EQ(chip->ChipName, "TEA32G5800TLF256");
   EXPECT_EQ(chip->Params.Subtype, 3);
 
-  TChipSelForm other(*chip);
+  TChipSelForm other;
   other.show();
   other.ShowVendorModels(200);
   EXPECT_EQ(other.ShownMaker(), IndexOf(Maker::Silergy));

@@ -58,8 +58,6 @@ TEST_F(OptionDialog, AC78xShowsTheImageCancelsAndWritesEdits) {
     Click(dlg, "BitBtnNG");
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
   }
-  EXPECT_EQ(chip->OptionImage, defaults);
-  EXPECT_EQ(chip->OptionsChanged, 0);
 
   TAC78xOptBForm dlg(*chip, op);
   dlg.show();
@@ -68,11 +66,12 @@ TEST_F(OptionDialog, AC78xShowsTheImageCancelsAndWritesEdits) {
   Find<QLineEdit>(dlg, "EditERP0")->setText("0x1234");
   Click(dlg, "BitBtnOK");
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
-  EXPECT_EQ(chip->OptionImage[4], 0x33);
-  EXPECT_EQ(chip->OptionImage[6], 0xCC);
-  EXPECT_EQ(chip->OptionImage[8], 0x34);
-  EXPECT_EQ(chip->OptionImage[11], 0xED);
-  EXPECT_EQ(chip->OptionsChanged, 1);
+  const OptionBytes& edited = dlg.Edited();
+  EXPECT_EQ(edited.OptionImage[4], 0x33);
+  EXPECT_EQ(edited.OptionImage[6], 0xCC);
+  EXPECT_EQ(edited.OptionImage[8], 0x34);
+  EXPECT_EQ(edited.OptionImage[11], 0xED);
+  EXPECT_EQ(edited.OptionsChanged, 1);
   EXPECT_TRUE(op.messages.empty());
 }
 
@@ -89,14 +88,14 @@ TEST_F(OptionDialog, AC78xBadFieldKeepsTheDialogOpenAndTheImage) {
   ASSERT_EQ(op.messages.size(), 1u);
   EXPECT_EQ(op.messages[0].text, "'0x12G4' is not a valid integer value");
   EXPECT_EQ(dlg.focusWidget(), bad);
-  EXPECT_EQ(chip->OptionImage, defaults);
-  EXPECT_EQ(chip->OptionsChanged, 0);
+  EXPECT_EQ(dlg.Edited().OptionImage, defaults);
+  EXPECT_EQ(dlg.Edited().OptionsChanged, 0);
   // Mended, the same OK goes through.
   bad->setText("0x0001");
   Click(dlg, "BitBtnOK");
   EXPECT_FALSE(dlg.isVisible());
-  EXPECT_EQ(chip->OptionImage[0], 0x00);
-  EXPECT_EQ(chip->OptionImage[16], 0x01);
+  EXPECT_EQ(dlg.Edited().OptionImage[0], 0x00);
+  EXPECT_EQ(dlg.Edited().OptionImage[16], 0x01);
 }
 
 TEST_F(OptionDialog, AC784xShowsTheImageCancelsAndWrites) {
@@ -114,9 +113,8 @@ TEST_F(OptionDialog, AC784xShowsTheImageCancelsAndWrites) {
     EXPECT_EQ(Find<QLineEdit>(dlg, "EditDWRP")->maxLength(), 4);
     Find<QCheckBox>(dlg, "ChkBoxROP4X")->setChecked(true);
     Click(dlg, "BitBtnNG");
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
   }
-  EXPECT_EQ(chip->OptionImage, defaults);
-  EXPECT_EQ(chip->OptionsChanged, 1);
 
   TAC784xOpbFrm dlg(*chip, op);
   dlg.show();
@@ -126,12 +124,12 @@ TEST_F(OptionDialog, AC784xShowsTheImageCancelsAndWrites) {
   EXPECT_TRUE(dlg.isVisible());
   ASSERT_EQ(op.messages.size(), 1u);
   EXPECT_EQ(op.messages[0].text, "'-' is not a valid integer value");
-  EXPECT_EQ(chip->OptionImage, defaults);
+  EXPECT_EQ(dlg.Edited().OptionImage, defaults);
   Find<QLineEdit>(dlg, "EditPWRP2")->setText("0xFFFF");
   Click(dlg, "BitBtnOK");
   EXPECT_FALSE(dlg.isVisible());
-  EXPECT_EQ(chip->OptionImage[132], 0x07);
-  EXPECT_EQ(chip->OptionsChanged, 1);
+  EXPECT_EQ(dlg.Edited().OptionImage[132], 0x07);
+  EXPECT_EQ(dlg.Edited().OptionsChanged, 1);
 }
 
 TEST_F(OptionDialog, AucuShowsLockedBoxesCancelsAndWrites) {
@@ -150,19 +148,17 @@ TEST_F(OptionDialog, AucuShowsLockedBoxesCancelsAndWrites) {
     }
     Find<QCheckBox>(dlg, "ChkBoxDnURT1")->setChecked(true);
     Click(dlg, "BitBtn1");
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
   }
-  EXPECT_EQ(chip->OptionImage[16], 0xFF);
-  EXPECT_EQ(chip->OptionImage[20], 0xFE);
-  EXPECT_EQ(chip->OptionsChanged, 0);
 
   TAUCUxCfgForm dlg(*chip);
   dlg.show();
   Find<QCheckBox>(dlg, "ChkBoxDnURT1")->click();
   Click(dlg, "BitBtn2");
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
-  EXPECT_EQ(chip->OptionImage[16], 0xFD);
-  EXPECT_EQ(chip->OptionImage[20], 0xFF);
-  EXPECT_EQ(chip->OptionsChanged, 1);
+  EXPECT_EQ(dlg.Edited().OptionImage[16], 0xFD);
+  EXPECT_EQ(dlg.Edited().OptionImage[20], 0xFF);
+  EXPECT_EQ(dlg.Edited().OptionsChanged, 1);
 }
 
 TEST_F(OptionDialog, LcmpOpeningAndCancelKeepTheFlagAndOkWritesTheControls) {
@@ -171,7 +167,7 @@ TEST_F(OptionDialog, LcmpOpeningAndCancelKeepTheFlagAndOkWritesTheControls) {
   {
     TCfgLCMPxOptForm dlg(*chip);
     dlg.show();
-    EXPECT_EQ(chip->OptionsChanged, 1);
+    EXPECT_EQ(dlg.Edited().OptionsChanged, 1);
     EXPECT_EQ(Str(dlg.windowTitle()), "LCM32F037K8xx Option Byte Setup");
     EXPECT_EQ(Find<QComboBox>(dlg, "ComBoxBOT0")->currentIndex(), 1);
     EXPECT_EQ(Find<QComboBox>(dlg, "ComBoxBTSEL")->currentIndex(), 0);
@@ -191,9 +187,8 @@ TEST_F(OptionDialog, LcmpOpeningAndCancelKeepTheFlagAndOkWritesTheControls) {
     }
     Find<QCheckBox>(dlg, "ChkBoxWRP00")->setChecked(true);
     Click(dlg, "BitBtnNG");
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
   }
-  EXPECT_EQ(chip->OptionsChanged, 1);
-  EXPECT_EQ(chip->OptionImage, defaults);
 
   TCfgLCMPxOptForm dlg(*chip);
   dlg.show();
@@ -204,13 +199,14 @@ TEST_F(OptionDialog, LcmpOpeningAndCancelKeepTheFlagAndOkWritesTheControls) {
   }
   Click(dlg, "BitBtnOK");
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
-  EXPECT_EQ(chip->OptionImage[2], 0x12);
-  EXPECT_EQ(chip->OptionImage[3], 0xED);
-  EXPECT_EQ(chip->OptionImage[8], 0xFE);
-  EXPECT_EQ(chip->OptionImage[9], 0x01);
-  EXPECT_EQ(chip->OptionImage[16], 0xAA);
-  EXPECT_EQ(chip->OptionImage[39], 0x55);
-  EXPECT_EQ(chip->OptionsChanged, 1);
+  const OptionBytes& edited = dlg.Edited();
+  EXPECT_EQ(edited.OptionImage[2], 0x12);
+  EXPECT_EQ(edited.OptionImage[3], 0xED);
+  EXPECT_EQ(edited.OptionImage[8], 0xFE);
+  EXPECT_EQ(edited.OptionImage[9], 0x01);
+  EXPECT_EQ(edited.OptionImage[16], 0xAA);
+  EXPECT_EQ(edited.OptionImage[39], 0x55);
+  EXPECT_EQ(edited.OptionsChanged, 1);
 }
 
 TEST_F(OptionDialog, LcmpDataFieldsHoldOneByte) {
@@ -237,16 +233,15 @@ TEST_F(OptionDialog, SilergyProtectionCancelsAndWritesProtectBits) {
     EXPECT_FALSE(Find<QCheckBox>(dlg, "ChkBoxDnERS")->isEnabled());
     Find<QCheckBox>(dlg, "ChkBoxCpuRD")->setChecked(false);
     Click(dlg, "BitBtn1");
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
   }
-  EXPECT_EQ(chip->ProtectBits, 2);
-  EXPECT_EQ(chip->OptionsChanged, 0);
 
   TSlgyCfgFrm dlg(*chip);
   dlg.show();
   Find<QCheckBox>(dlg, "ChkBoxSWDRD")->setChecked(true);
   Click(dlg, "BitBtn2");
-  EXPECT_EQ(chip->ProtectBits, 3);
-  EXPECT_EQ(chip->OptionsChanged, 1);
+  EXPECT_EQ(dlg.Edited().ProtectBits, 3);
+  EXPECT_EQ(dlg.Edited().OptionsChanged, 1);
 }
 
 TEST_F(OptionDialog, Spd117xHasOnlyOkAndTheCloseBoxChangesNothing) {
@@ -261,16 +256,15 @@ TEST_F(OptionDialog, Spd117xHasOnlyOkAndTheCloseBoxChangesNothing) {
     QTest::keyClick(&dlg, Qt::Key_Escape);
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
   }
-  EXPECT_EQ(chip->OptionImage, defaults);
 
   TCfgSPD117xFRM dlg(*chip);
   dlg.show();
   Find<QCheckBox>(dlg, "ChkBoxEnWDT")->setChecked(true);
   Click(dlg, "BitBtnOK");
-  EXPECT_EQ(chip->OptionImage[4], 0x33);
-  EXPECT_EQ(chip->OptionImage[7], 0x33);
-  EXPECT_EQ(chip->OptionImage[0], 0xFF);
-  EXPECT_EQ(chip->OptionsChanged, 0);
+  EXPECT_EQ(dlg.Edited().OptionImage[4], 0x33);
+  EXPECT_EQ(dlg.Edited().OptionImage[7], 0x33);
+  EXPECT_EQ(dlg.Edited().OptionImage[0], 0xFF);
+  EXPECT_EQ(dlg.Edited().OptionsChanged, 0);
 }
 
 }  // namespace

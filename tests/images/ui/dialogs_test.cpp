@@ -6,12 +6,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <cstdio>
 
 #include "tests/images/ObjectFileFixture.h"
 #include "images/ui/ConfigSNForm.h"
 #include "images/ui/FormOfsAddr.h"
-#include "images/Checksums.h"
 #include "tests/support/QtAppEnvironment.h"
 
 namespace qx {
@@ -23,45 +21,44 @@ class Dialogs : public ::testing::Test {
   test::RecordingOperator op;
 };
 
-TEST_F(Dialogs, OfsAddrShowsPresetAndReadsTheEdit) {
-  TFormOfsAddr dlg(*chip, op);
+TEST_F(Dialogs, OfsAddrShowsPresetAndHandsBackTheEdit) {
+  TFormOfsAddr dlg(op);
   ASSERT_EQ(dlg.findChild<QLineEdit*>("EditOfsAddr"), dlg.EditOfsAddr);
   EXPECT_EQ(dlg.EditOfsAddr->text(), "0x00008000");
-  chip->BinOffset = 0x08000000;
+  dlg.SetPreset(0x08000000);
   dlg.show();
   EXPECT_EQ(dlg.windowTitle(), "Set Binary Offset Address");
   EXPECT_EQ(dlg.EditOfsAddr->text(), "0x08000000");
   dlg.EditOfsAddr->setText("0x08004000");
   QTest::mouseClick(dlg.findChild<QPushButton*>("BitBtnOK"), Qt::LeftButton);
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
-  EXPECT_EQ(chip->BinOffset - chip->Params.MainFlashStart, 0x4000u);
+  EXPECT_EQ(dlg.Edited(), 0x08004000u);
   EXPECT_TRUE(op.messages.empty());
 }
 
 TEST_F(Dialogs, OfsAddrBadNumberReportsKeepsPresetAndCloses) {
-  TFormOfsAddr dlg(*chip, op);
-  chip->BinOffset = 0x08000000;
+  TFormOfsAddr dlg(op);
+  dlg.SetPreset(0x08000000);
   dlg.show();
   dlg.EditOfsAddr->setText("0x8000G");
   dlg.BitBtnOK->click();
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
   EXPECT_FALSE(dlg.isVisible());
-  EXPECT_EQ(chip->BinOffset, 0x08000000u);
+  EXPECT_EQ(dlg.Edited(), 0x08000000u);
   ASSERT_EQ(op.messages.size(), 1u);
   EXPECT_EQ(op.messages[0].text, "'0x8000G' is not a valid integer value");
 }
 
+// The S/N constant dialog reads the job and hands back the block OK made (the caller stores
+// it).
 class SnDialog : public Dialogs {
  protected:
   void SetUp() override {
     Dialogs::SetUp();
-    dlg = std::make_unique<TConfigSNForm>(*chip, op, log);
+    dlg = std::make_unique<TConfigSNForm>(*chip, op);
     dlg->show();
   }
-  MessageLog log{[] { return std::string("12:00:00"); }};
   std::unique_ptr<TConfigSNForm> dlg;
-  const std::vector<std::pair<u32, u32>>& mainRows = op.mainHexRows;
-  const int& eepRefreshes = op.eepShows;
 };
 
 TEST_F(SnDialog, ShowAndAreaChoiceSetTheAddress) {
@@ -98,21 +95,17 @@ TEST_F(SnDialog, TextWithACharacterOfNoOneByteFormIsRefused) {
   ASSERT_EQ(op.messages.size(), 1u);
   EXPECT_EQ(op.messages[0].text,
             "The character \"\xE4\xB8\xAD\" has no one-byte form and cannot be stored as S/N data!");
-  EXPECT_EQ(chip->MainFlashImage[0], 0xFF);
-  EXPECT_TRUE(mainRows.empty());
+  EXPECT_FALSE(dlg->Edited().has_value());
 }
 
-TEST_F(SnDialog, AsciiInMainFlashIsUpperCasedAndRefreshesRows) {
+TEST_F(SnDialog, AsciiInMainFlashIsUpperCased) {
   dlg->EditDataSN->setFocus();
   QTest::keyClicks(dlg->EditDataSN, "ab12");
   EXPECT_EQ(dlg->EditDataSN->text(), "AB12");
   dlg->AddrEditSN->setText("0x08000010");
   dlg->BitBtnOK->click();
   EXPECT_EQ(dlg->result(), QDialog::Accepted);
-  EXPECT_EQ(chip->MainFlashImage[0x10], 0x41);
-  EXPECT_EQ(chip->MainFlashImage[0x13], 0x32);
-  ASSERT_EQ(mainRows.size(), 1u);
-  EXPECT_EQ(mainRows[0], std::make_pair(0x08000010u, 0x08000020u));
+  EXPECT_EQ(dlg->Edited(), (SnConstData{SnArea::MainFlash, 0x08000010, {0x41, 0x42, 0x31, 0x32}}));
 }
 
 TEST_F(SnDialog, HexInDataFlashAtItsEndAndRefusedAboveIt) {
@@ -121,17 +114,7 @@ TEST_F(SnDialog, HexInDataFlashAtItsEndAndRefusedAboveIt) {
   dlg->EditDataSN->setText("12 3 ABC");
   dlg->AddrEditSN->setText("$08080FFF");
   dlg->BitBtnOK->click();
-  EXPECT_EQ(chip->EepImage[0xFFF], 0x12);
-  EXPECT_EQ(chip->EepImage[0x1001], 0xBC);
-  EXPECT_EQ(eepRefreshes, 1);
-  // The data-flash sums follow the write before the view shows it.
-  const u32 eepSum = CalcAcc32(chip->EepImage, 0, test::kEepSize - 1);
-  EXPECT_EQ(chip->Sums.EepAcc32, eepSum);
-  EXPECT_EQ(chip->Sums.EepCheck16, CalcCheck16(chip->EepImage, 0, test::kEepSize - 1));
-  char line[64];
-  std::snprintf(line, sizeof line, "> 12:00:00 Chip EEP Data ACC32 CheckSum   = 0x%08X", eepSum);
-  ASSERT_EQ(log.Lines().size(), 1u);
-  EXPECT_EQ(log.Lines()[0], line);
+  EXPECT_EQ(dlg->Edited(), (SnConstData{SnArea::EepFlash, 0x08080FFF, {0x12, 0x03, 0xBC}}));
 
   dlg->show();  // opening again keeps text and format, resets the area
   EXPECT_EQ(dlg->EditDataSN->text(), "12 3 ABC");
@@ -144,8 +127,7 @@ TEST_F(SnDialog, HexInDataFlashAtItsEndAndRefusedAboveIt) {
   EXPECT_EQ(dlg->result(), QDialog::Accepted);
   ASSERT_EQ(op.messages.size(), 1u);
   EXPECT_EQ(op.messages[0].text, "Address is out of Chip Memory!");
-  EXPECT_EQ(chip->EepImage[0x1000], 0x03);
-  EXPECT_EQ(eepRefreshes, 1);
+  EXPECT_FALSE(dlg->Edited().has_value());
 }
 
 TEST_F(SnDialog, EmptyDataKeepsTheDialogOpenAndBadAddressIsReported) {
@@ -161,7 +143,7 @@ TEST_F(SnDialog, EmptyDataKeepsTheDialogOpenAndBadAddressIsReported) {
   EXPECT_FALSE(dlg->isVisible());
   ASSERT_EQ(op.messages.size(), 2u);
   EXPECT_EQ(op.messages[1].text, "'hello' is not a valid integer value");
-  EXPECT_TRUE(mainRows.empty());
+  EXPECT_FALSE(dlg->Edited().has_value());
 }
 
 }  // namespace

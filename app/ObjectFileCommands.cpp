@@ -361,7 +361,12 @@ ObjectCommandResult LoadEepDataFile(const ObjectFileContext& ctx, const std::str
     RefreshChecksumsAndViews(m, ctx.Log, ctx.Op, result.Actions);
     result.Actions.StatusFilePath = path;
   }
-  if (!mainChanged || p.EepSize == 0) CalcEepChecksum(m, ctx.Log);
+  if (!mainChanged || p.EepSize == 0) {
+    CalcEepChecksum(m, ctx.Log);
+    // The chip sum covers the data flash too: the status bar and the settings block follow.
+    m.Sums.ChipChecksum = m.Sums.MainAcc32 + m.Sums.EepAcc32;
+    ctx.Op.ChecksumsChanged();
+  }
   if (!mainChanged && p.EepSize != 0) ctx.Op.ShowEepData();
   if (optionChanged) ShowOptionData(m, ctx.Op);
   return result;

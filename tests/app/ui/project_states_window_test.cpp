@@ -128,7 +128,7 @@ QString StatusPanel(ProjectWindow& p, int i) {
 
 // The sums of the images over the ranges the job programs are those the units are sent
 // (and a saved project keeps); their byte sums add up to the chip sum the status bar shows.
-void ExpectTheSumsOfTheImages(ProjectWindow& p, bool statusBar) {
+void ExpectTheSumsOfTheImages(ProjectWindow& p) {
   const ChipModel& m = p.w.Model();
   const ChipParams& c = m.Params;
   const std::span<const u8> main(m.MainFlashImage.begin() + c.MainImageOffset, c.DownloadSize);
@@ -143,7 +143,6 @@ void ExpectTheSumsOfTheImages(ProjectWindow& p, bool statusBar) {
     EXPECT_EQ(m.Sums.OptionCheck16, CalcCheck16(options));
     EXPECT_EQ(m.Sums.OptionSum16, static_cast<u16>(sum(options)));
   }
-  if (!statusBar) return;
   char chip[32];
   std::snprintf(chip, sizeof chip, "Chip CheckSum: 0x%08X", sum(main) + sum(eep));
   EXPECT_EQ(StatusPanel(p, 1).toStdString(), chip);
@@ -199,8 +198,6 @@ TEST(ProjectStatesWindow, EveryStateAJobCanBeSavedInOpensAgain) {
   const struct {
     const char* name;
     std::function<void(ProjectWindow&)> state;
-    // The data-flash load alone does not show its sums in the status bar yet.
-    bool statusBar = true;
   } cases[] = {
       {"an object file loaded", loadFile},
       {"a main-flash read-back after a load, the chip holding bytes past the object",
@@ -243,8 +240,7 @@ TEST(ProjectStatesWindow, EveryStateAJobCanBeSavedInOpensAgain) {
        [&](ProjectWindow& p) {
          loadFile(p);
          p.LoadHex("data.hex", kEepStart, RandomBytes(0x800, 42), &W::LoadEepDataFile1Click);
-       },
-       false},
+       }},
       {"a data-flash file that also holds main-flash records",
        [&](ProjectWindow& p) {
          loadFile(p);
@@ -269,14 +265,14 @@ TEST(ProjectStatesWindow, EveryStateAJobCanBeSavedInOpensAgain) {
          p.w.ChooseProgrammatically(Maker::Lapis, "ML630Q464");  // 2 KiB of data flash
          p.LoadHex("lapis.hex", 0x10000000, RandomBytes(0x400, 43));
          p.ChooseChip();
-         ExpectTheSumsOfTheImages(p, true);  // over the new chip's ranges at once
+         ExpectTheSumsOfTheImages(p);  // over the new chip's ranges at once
          ReadBack(p);
        }},
       {"the same chip chosen again and read back",
        [&](ProjectWindow& p) {
          loadFile(p);
          p.ChooseChip();
-         ExpectTheSumsOfTheImages(p, true);  // DownloadSize is the whole main flash again
+         ExpectTheSumsOfTheImages(p);  // DownloadSize is the whole main flash again
          ReadBack(p);
        }},
       // The option grid's "Load File": option records of a data-flash file.
@@ -296,7 +292,7 @@ TEST(ProjectStatesWindow, EveryStateAJobCanBeSavedInOpensAgain) {
     c.state(p);
     EXPECT_EQ(p.w.Model().ObjectLoaded, 1);
     EXPECT_EQ(p.Boxes(), std::vector<std::string>{});
-    ExpectTheSumsOfTheImages(p, c.statusBar);
+    ExpectTheSumsOfTheImages(p);
     SaveAndOpenTwice(p);
   }
 }

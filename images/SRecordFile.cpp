@@ -44,7 +44,8 @@ LineParseResult SoundRecord(std::string_view line, u32 least, SRecordBytes& reco
   return (record.Sum & 0xFF) == 0xFF ? LineParseResult::Accepted : LineParseResult::ChecksumError;
 }
 
-// S5 (16-bit) or S6 (24-bit): the number of data records before it, in its address field. Its checksum is not checked, but a count that cannot be read is a bad line.
+// S5 (16-bit) or S6 (24-bit): the number of data records of its part before it, in its
+// address field. Its checksum is not checked, but a count that cannot be read is a bad line.
 LineParseResult CheckCountRecord(std::string_view line, u32 countBytes, SRecordReaderState& state) {
   if (line.size() < 4 + 2 * countBytes) return LineParseResult::ShortLine;
   std::array<u8, 1 + 3> pairs;
@@ -73,6 +74,8 @@ LineParseResult ParseSRecordLine(ChipModel& model, std::string_view line, SRecor
   u32 k;
   switch (line[1]) {
     case '0':
+      // A header starts a part of a file joined from several, each with its own count.
+      state.DataRecords = 0;
       return LineParseResult::Accepted;
     case '5':
       return CheckCountRecord(line, 2, state);
@@ -81,6 +84,8 @@ LineParseResult ParseSRecordLine(ChipModel& model, std::string_view line, SRecor
     case '7':
     case '8':
     case '9':
+      // A termination ends its part.
+      state.DataRecords = 0;
       if (DecodeRecord(line, 0, record) == LineParseResult::Accepted) state.EndRecord = true;
       return LineParseResult::Accepted;
     case '4': {

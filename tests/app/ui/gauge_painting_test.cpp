@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <set>
 
 #include "base/MessageLog.h"
@@ -19,18 +20,25 @@ namespace {
 
 using test::WindowTest;
 
-// The paints of a widget: what it showed at each.
+// The paints of a widget: what it showed at each, and how often what it showed changed
+// from one paint to the next.
 class PaintWatch : public QObject {
  public:
   PaintWatch(QWidget& widget, std::function<int()> showing) : shown_(std::move(showing)) { widget.installEventFilter(this); }
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) shown.insert(shown_());
+    if (event->type() != QEvent::Paint) return false;
+    const int now = shown_();
+    shown.insert(now);
+    if (!last || *last != now) ++changes;
+    last = now;
     return false;
   }
   std::set<int> shown;
+  int changes = 0;
 
  private:
   std::function<int()> shown_;
+  std::optional<int> last;
 };
 
 class GaugePainting : public WindowTest {
@@ -126,6 +134,54 @@ TEST_F(GaugePainting, GaugesAndTheLogArePaintedWhileProgressKeepsComing) {
 
   EXPECT_TRUE(seen) << changes << " changes; the gauge painted " << barPaints.shown.size()
                     << " values, the memo " << memoPaints.shown.size() << " line counts";
+}
+
+TEST_F(GaugePainting, GaugesAndTheLogArePaintedNoMoreOftenThanTheirPace) {
+  // Progress every 2 ms and a log line every 20 ms, for at least 2 s and until the gauge and
+  // the memo have each been painted with a few contents: they show the stream while it runs,
+  // but never change faster than the pace, which is slower than a block ends at the line's
+  // rate (about 46 ms). The bound is on how often, so a loaded machine only makes it easier.
+  constexpr auto kPace = std::chrono::milliseconds(100);
+  constexpr auto kAtLeast = std::chrono::seconds(2);
+  QProgressBar& bar = Bar(5);
+  QPlainTextEdit& memo = Memo();
+  constexpr int kMax = 1000;
+  window.UnitStepBegan(5, 1, {0, kMax, GaugeState::Running});
+  window.RepaintViews();
+  ASSERT_TRUE(ServeUntil([&] { return bar.maximum() == kMax; }));
+  PaintWatch barPaints(bar, [&] { return bar.value(); });
+  PaintWatch memoPaints(*memo.viewport(), [&] { return memo.document()->blockCount(); });
+
+  int changes = 0;
+  int barChanges = 0, memoChanges = 0;
+  const auto start = std::chrono::steady_clock::now();
+  auto end = start;
+  QEventLoop loop;
+  QTimer stream;
+  stream.setInterval(2);
+  QObject::connect(&stream, &QTimer::timeout, &loop, [&] {
+    end = std::chrono::steady_clock::now();
+    const bool shown = barPaints.shown.size() >= 3 && memoPaints.shown.size() >= 3;
+    if ((shown && end - start >= kAtLeast) || end - start >= std::chrono::seconds(60)) {
+      barChanges = barPaints.changes;
+      memoChanges = memoPaints.changes;
+      loop.quit();
+      return;
+    }
+    ++changes;
+    window.UnitProgress(5, {changes % kMax, kMax, GaugeState::Running});
+    if (changes % 10 == 0) log.AddInfoLine("line " + std::to_string(changes));
+  });
+  stream.start();
+  loop.exec();
+  stream.stop();
+
+  ASSERT_GE(barPaints.shown.size(), 3u) << changes << " changes";
+  ASSERT_GE(memoPaints.shown.size(), 3u) << changes << " changes";
+  // One change at the start, then at most one a pace.
+  const double paces = std::chrono::duration<double>(end - start) / kPace;
+  EXPECT_LE(barChanges, paces + 1) << changes << " progress changes";
+  EXPECT_LE(memoChanges, paces + 1) << changes / 10 << " log lines";
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // Hexadecimal digit pairs: read in one pass that also tells a character that is no digit,
-// and written from a table of the two digits of every byte.
+// and written in one pass that also sums the bytes.
 #include <array>
 #include <cstddef>
 #include <span>
@@ -91,6 +91,41 @@ inline char* PutHexByte(char* out, u8 b) {
   out[0] = detail::HexPairTable[2u * b];
   out[1] = detail::HexPairTable[2u * b + 1];
   return out + 2;
+}
+
+// Writes the two upper-case digits of each byte at out (2 * bytes.size() characters) and
+// returns the bytes' sum. Every saved data byte passes here: sixteen bytes a step side by
+// side where the machine has the instructions for it, the rest from the table.
+inline u32 EncodeHexPairs(std::span<const u8> bytes, char* out) {
+  std::size_t i = 0;
+  u32 sum = 0;
+#if defined(__SSE2__)
+  if (bytes.size() >= 16) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i nibble = _mm_set1_epi8(0x0F);
+    // A nibble above 9 is a letter: 'A' lies this far above '0' + 10.
+    const auto digits = [](__m128i n) {
+      const __m128i letters = _mm_and_si128(_mm_cmpgt_epi8(n, _mm_set1_epi8(9)), _mm_set1_epi8('A' - '0' - 10));
+      return _mm_add_epi8(_mm_add_epi8(n, _mm_set1_epi8('0')), letters);
+    };
+    __m128i sums = zero;
+    for (; i + 16 <= bytes.size(); i += 16) {
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i));
+      sums = _mm_add_epi64(sums, _mm_sad_epu8(b, zero));
+      const __m128i high = _mm_and_si128(_mm_srli_epi16(b, 4), nibble);
+      const __m128i low = _mm_and_si128(b, nibble);
+      // Each byte's high digit first.
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i), digits(_mm_unpacklo_epi8(high, low)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i + 16), digits(_mm_unpackhi_epi8(high, low)));
+    }
+    sum = static_cast<u32>(_mm_cvtsi128_si32(sums)) + static_cast<u32>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+  }
+#endif
+  for (; i < bytes.size(); ++i) {
+    PutHexByte(out + 2 * i, bytes[i]);
+    sum += bytes[i];
+  }
+  return sum;
 }
 
 // Upper-case hex digits appended to out.

@@ -116,10 +116,8 @@ void AppendRecord(ByteSink& out, u8 type, u32 offset, std::span<const u8> data) 
   w = PutHexByte(w, hi);
   w = PutHexByte(w, lo);
   w = PutHexByte(w, type);
-  for (const u8 b : data) {
-    w = PutHexByte(w, b);
-    sum += b;
-  }
+  sum += EncodeHexPairs(data, w);
+  w += 2 * data.size();
   w = PutHexByte(w, static_cast<u8>(0x100 - (sum & 0xFF)));
   *w++ = '\r';
   *w++ = '\n';

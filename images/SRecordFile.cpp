@@ -170,10 +170,8 @@ void AppendSRecord(ByteSink& out, char type, u32 addressBytes, u32 address, std:
     w = PutHexByte(w, b);
     sum += b;
   }
-  for (const u8 b : data) {
-    w = PutHexByte(w, b);
-    sum += b;
-  }
+  sum += EncodeHexPairs(data, w);
+  w += 2 * data.size();
   w = PutHexByte(w, static_cast<u8>(~sum));
   *w++ = '\r';
   *w++ = '\n';

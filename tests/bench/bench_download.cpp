@@ -42,6 +42,7 @@
 #include "serial/TComm.h"
 #include "serial/ui/QtEventPoster.h"
 #include "tests/bench/BenchJob.h"
+#include "tests/bench/DownloadGoals.h"
 #include "tests/bench/BenchProcess.h"
 #include "tests/bench/TurnRoundClock.h"
 #include "tests/unitsim/SimFiles.h"
@@ -58,11 +59,6 @@ namespace {
 
 using qx::bench::kDownloadSize;
 using qx::bench::kLineRate;
-constexpr double kGoalSharePercent = 97.5;   // of the line rate, per unit
-constexpr double kGoalPointsUnderLimit = 0.5;  // under the stop-and-wait limit of the wire
-constexpr double kGoalTurnRoundMedianMs = 0.1;
-constexpr double kGoalTurnRoundP99Ms = 1.0;
-constexpr double kGoalCpuPercent = 4.0;  // the process with the window (bench_window); here without
 
 struct Figures {
   int Units = 0;
@@ -250,16 +246,27 @@ class Bench {
   bool timer2On_ = false;
 };
 
+qx::bench::DownloadRun RunOf(const Figures& f) {
+  return {.Units = f.Units,
+          .Slowest = f.SlowestUnit,
+          .Wall = f.Wall,
+          .Cpu = f.ProgramCpu,
+          .Wire = f.Wire,
+          .OwnMedian = f.TurnRoundMedian,
+          .OwnP99 = f.TurnRound99};
+}
+
 void Print(const Figures& f) {
   const double perUnit = kDownloadSize / f.SlowestUnit;
   const double best = kDownloadSize / f.FastestUnit;
-  const double cpuPercent = 100.0 * f.ProgramCpu / f.Wall;
-  std::printf("%d unit%s, 1 MiB main flash each: %s\n", f.Units, f.Units == 1 ? "" : "s", f.Ok ? "all succeeded" : "FAILED");
+  std::printf("%d unit%s, 1 MiB main flash each: %s  [load average %s]\n", f.Units, f.Units == 1 ? "" : "s",
+              f.Ok ? "all succeeded" : "FAILED", qx::bench::LoadAverage().c_str());
   std::printf("  wall %.2f s (start to the last unit's success)\n", f.Wall);
-  std::printf("  payload per unit %.0f bytes/s = %.1f %% of the line rate (slowest unit)", perUnit,
+  std::printf("  payload per unit %.0f bytes/s = %.2f %% of the line rate (slowest unit)", perUnit,
               100.0 * perUnit / kLineRate);
-  if (f.Units > 1) std::printf(", %.1f %% (fastest)", 100.0 * best / kLineRate);
+  if (f.Units > 1) std::printf(", %.2f %% (fastest)", 100.0 * best / kLineRate);
   std::printf("\n");
+  qx::bench::PrintLineAndCpu(RunOf(f));
   std::printf("  wire bytes the units received, all steps and probes: %.0f per unit, %.1f %% above the payload\n",
               static_cast<double>(f.WireBytes) / f.Units,
               100.0 * (static_cast<double>(f.WireBytes) / f.Units / kDownloadSize - 1.0));
@@ -276,30 +283,9 @@ void Print(const Figures& f) {
   std::printf("  left for the reply bytes on the line, the terminal's hand-overs, the wake-up of the program's"
               " reader and the simulator's own turn-round: %.3f ms per request\n",
               1e3 * ((f.SlowestUnit - wireSeconds) / requests - f.TurnRoundMean));
-  std::printf("  program CPU %.3f s = %.2f %% of one core; simulator CPU %.3f s over the download, %.3f s over its life\n",
-              f.ProgramCpu, cpuPercent, f.SimulatorCpu, f.SimulatorLifetimeCpu);
+  std::printf("  simulator CPU %.3f s over the download, %.3f s over its life\n", f.SimulatorCpu, f.SimulatorLifetimeCpu);
   for (const auto& line : f.SimulatorSummary) std::printf("  simulator %s\n", line.c_str());
-  const double share = 100.0 * perUnit / kLineRate;
-  double limit = 0;
-  if (f.Wire.Found) {
-    // Stop and wait: each block's request and reply cross the line one after the other, so
-    // no program can beat the payload's share of the bytes that crossed.
-    limit = 100.0 * f.Units * kDownloadSize / static_cast<double>(f.Wire.In + f.Wire.Out);
-    std::printf("  wire since the download began: %llu bytes to the units, %llu back: stop-and-wait limit %.1f %% of the"
-                " line rate\n",
-                f.Wire.In, f.Wire.Out, limit);
-  }
-  std::printf("  goal: payload share >= %.1f %% of the line rate (%.1f %%): %s; within %.1f point of the stop-and-wait"
-              " limit (%.1f %%, %.1f under): %s\n",
-              kGoalSharePercent, share, qx::bench::Met(share >= kGoalSharePercent), kGoalPointsUnderLimit, limit,
-              limit - share, qx::bench::Met(f.Wire.Found && limit - share <= kGoalPointsUnderLimit));
-  std::printf("  goal: the program's own turn-round median < %.1f ms (%.3f ms): %s, p99 < %.0f ms (%.3f ms): %s\n",
-              kGoalTurnRoundMedianMs, 1e3 * f.TurnRoundMedian, qx::bench::Met(1e3 * f.TurnRoundMedian < kGoalTurnRoundMedianMs),
-              kGoalTurnRoundP99Ms, 1e3 * f.TurnRound99, qx::bench::Met(1e3 * f.TurnRound99 < kGoalTurnRoundP99Ms));
-  std::printf("  goal: process CPU with the window < %.0f %% of one core is bench_window's; without the window here %.2f %%:"
-              " %s\n",
-              kGoalCpuPercent, cpuPercent, qx::bench::Met(cpuPercent < kGoalCpuPercent));
-  std::printf("  [load average %s]\n", qx::bench::LoadAverage().c_str());
+  std::printf("  [load average %s]\n\n", qx::bench::LoadAverage().c_str());
 }
 
 void Usage() {
@@ -335,14 +321,21 @@ int main(int argc, char** argv) {
   std::printf("line rate %.0f bytes/s per unit (1,000,000 baud 8N2); simulator %s --pace\n", kLineRate, exe.c_str());
   std::printf("goals: payload share >= %.1f %% of the line rate and within %.1f point of the stop-and-wait limit; the"
               " program's own turn-round median < %.1f ms, p99 < %.0f ms; process CPU with the window < %.0f %% of one"
-              " core\n\n",
-              kGoalSharePercent, kGoalPointsUnderLimit, kGoalTurnRoundMedianMs, kGoalTurnRoundP99Ms, kGoalCpuPercent);
+              " core at the line's pace (bench_window's; here without the window)\n\n",
+              qx::bench::kGoalSharePercent, qx::bench::kGoalPointsUnderLimit, qx::bench::kGoalTurnRoundMedianMs,
+              qx::bench::kGoalTurnRoundP99Ms, qx::bench::kGoalCpuPercent);
   bool ok = true;
+  qx::bench::GoalLines goals;
   for (int units : counts) {
     Bench bench(units);
     const Figures f = bench.Run(exe);
-    if (f.Wall > 0) Print(f);
+    if (f.Wall > 0) {
+      Print(f);
+      const std::string suffix = "_" + std::to_string(units) + (units == 1 ? "unit" : "units");
+      qx::bench::AddDownloadGoals(goals, RunOf(f), suffix, "cpu_share_without_window");
+    }
     ok = ok && f.Ok;
   }
+  goals.Print();
   return ok ? 0 : 1;
 }

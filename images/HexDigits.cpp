@@ -29,6 +29,7 @@ constexpr std::array<u32, 0x10000> MakeHexPairValues() {
 }
 }  // namespace
 
-constinit const std::array<u32, 0x10000> HexPairValues = MakeHexPairValues();
+// Made at compile time where the compiler's evaluation limits allow it, else before main().
+const std::array<u32, 0x10000> HexPairValues = MakeHexPairValues();
 
 }  // namespace qx::detail

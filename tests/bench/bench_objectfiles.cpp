@@ -48,7 +48,7 @@ using qx::bench::Median;
 
 constexpr qx::u32 kSize = 4 * 1024 * 1024;
 constexpr qx::u32 kBase = 0x08000000;
-constexpr int kDefaultRounds = 7;
+constexpr int kDefaultRounds = 9;
 constexpr double kGoalRatio = 5.0;       // loads, and the saves' formatting, against objcopy's CPU
 constexpr double kGoalOverFloorMs = 5.0;  // the synced save over the disk's floor
 
@@ -201,6 +201,9 @@ struct Figures {
   Samples LoadFirst, LoadWarm, ObjcopyLoad, SrecCatLoad;
   Samples FormatFirst, FormatWarm, ObjcopySave, SrecCatSave;
   Samples SaveFirst, SaveWarm, Floor;
+  // Each save less the floor measured just before it: a disk that others keep busy moves
+  // both alike.
+  Samples FirstOverFloor, WarmOverFloor;
 };
 
 std::string Ratio(const Samples& tool, double oursMs) {
@@ -250,9 +253,15 @@ bool Report(const FormatCase& f, const std::string& dir, const std::string& sour
     }
     s.FormatWarm.Add(CpuSecondsOf([&] { Format(f.Hex, chip, sink); }));
 
+    const auto floor = [&] { return WallSecondsOf([&] { qx::WriteFileReplacing(saved, textBytes); }); };
+    double before = floor();
+    s.Floor.Add(before);
     ChildFigure(s.SaveFirst, {"--first", "save", f.Tag, bin, saved});
-    s.Floor.Add(WallSecondsOf([&] { qx::WriteFileReplacing(saved, textBytes); }));
+    s.FirstOverFloor.Add(s.SaveFirst.Seconds.back() - before);
+    before = floor();
+    s.Floor.Add(before);
     s.SaveWarm.Add(WallSecondsOf([&] { Save(f.Hex, chip, saved); }));
+    s.WarmOverFloor.Add(s.SaveWarm.Seconds.back() - before);
   }
   const bool same = ReadAll(source) == text && ReadAll(saved) == text;
 
@@ -268,10 +277,11 @@ bool Report(const FormatCase& f, const std::string& dir, const std::string& sour
               " save, unsynced)\n",
               s.FormatFirst.Ms(), s.FormatWarm.Ms(), objcopy ? Ratio(s.ObjcopySave, formatMs).c_str() : "not installed",
               srecCat ? Ratio(s.SrecCatSave, formatMs).c_str() : "not installed");
-  const double saveMs = std::max(s.SaveFirst.Ms(), s.SaveWarm.Ms());
+  const double overFloorMs = std::max(s.FirstOverFloor.Ms(), s.WarmOverFloor.Ms());
   std::printf("  synced save wall: ours %.2f ms first call, %.2f ms warm; the disk's floor for the same %zu bytes"
-              " (written, synced, renamed, nothing formatted) %.2f ms: %.2f ms over it\n",
-              s.SaveFirst.Ms(), s.SaveWarm.Ms(), text.size(), s.Floor.Ms(), saveMs - s.Floor.Ms());
+              " (written, synced, renamed, nothing formatted) %.2f ms; each save over the floor just before it: %.2f ms"
+              " first call, %.2f ms warm\n",
+              s.SaveFirst.Ms(), s.SaveWarm.Ms(), text.size(), s.Floor.Ms(), s.FirstOverFloor.Ms(), s.WarmOverFloor.Ms());
   std::printf("  saved file %s the file loaded\n\n", same ? "matches" : "DIFFERS FROM");
 
   const std::string tag = f.Tag;
@@ -283,7 +293,7 @@ bool Report(const FormatCase& f, const std::string& dir, const std::string& sour
     goals.NotMeasured(tag + "_save_formatting_cpu_vs_objcopy", kGoalRatio, "x", 1);
   }
   if (!s.SaveFirst.Failed) {
-    goals.AtMost(tag + "_synced_save_over_floor", saveMs - s.Floor.Ms(), kGoalOverFloorMs, "ms", 2);
+    goals.AtMost(tag + "_synced_save_over_floor", overFloorMs, kGoalOverFloorMs, "ms", 2);
   } else {
     goals.NotMeasured(tag + "_synced_save_over_floor", kGoalOverFloorMs, "ms", 2);
   }
@@ -296,7 +306,7 @@ int main(int argc, char** argv) {
   if (qx::bench::AnswerHelp(argc, argv,
                            "usage: bench_objectfiles [ROUNDS]\n"
                            "  loads and saves 4 MiB as Intel HEX and S3 beside objcopy and srec_cat, in ROUNDS\n"
-                           "  interleaved rounds (default 7)\n"))
+                           "  interleaved rounds (default 9)\n"))
     return 0;
   if (argc > 1 && std::string(argv[1]) == "--first") return FirstCall(argc, argv);
   int rounds = kDefaultRounds;

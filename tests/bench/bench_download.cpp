@@ -60,22 +60,15 @@ namespace {
 using qx::bench::kDownloadSize;
 using qx::bench::kLineRate;
 
-struct Figures {
-  int Units = 0;
+struct Figures : qx::bench::DownloadRun {
   bool Ok = false;
-  double Wall = 0;                 // first start to last "download success"
-  double SlowestUnit = 0;          // seconds of the slowest unit's own download
   double FastestUnit = 0;
-  double ProgramCpu = 0;           // this process, over Wall
   double SimulatorCpu = 0;         // the child, over Wall
   double SimulatorLifetimeCpu = 0; // the child's whole life, from RUSAGE_CHILDREN
   std::uint64_t WireBytes = 0;     // received by all units over their whole life
   std::size_t TurnRounds = 0;      // requests that answered a reply, all units
-  double TurnRoundMedian = 0;      // seconds, reply read to next request written
-  double TurnRound99 = 0;
-  double TurnRoundMean = 0;
+  double TurnRoundMean = 0;        // seconds, reply read to next request written
   std::vector<std::string> SimulatorSummary;
-  qx::bench::WireSummary Wire;     // what the units saw from the start of the download
 };
 
 std::uint64_t BytesOfSummary(const std::string& line) {
@@ -209,7 +202,7 @@ class Bench {
     Serve([&] { return station_->DownloadOkCount() == count || allIdle(); }, seconds(120));
     const auto t1 = steady_clock::now();
     clock_.Stop();
-    f.ProgramCpu = CpuOf(RUSAGE_SELF) - cpu0;
+    f.Cpu = CpuOf(RUSAGE_SELF) - cpu0;
     f.SimulatorCpu = CpuOfPid(sim.Pid()) - simCpu0;
     f.Wall = duration<double>(t1 - t0).count();
 
@@ -217,12 +210,12 @@ class Bench {
     for (u8 k = 0; k < count; ++k) {
       if (ends_.endOf[k] == steady_clock::time_point{}) continue;
       const double own = duration<double>(ends_.endOf[k] - t0).count();
-      f.SlowestUnit = std::max(f.SlowestUnit, own);
+      f.Slowest = std::max(f.Slowest, own);
       f.FastestUnit = std::min(f.FastestUnit, own);
     }
     f.TurnRounds = clock_.Count();
-    f.TurnRoundMedian = clock_.Percentile(0.5);
-    f.TurnRound99 = clock_.Percentile(0.99);
+    f.OwnMedian = clock_.Percentile(0.5);
+    f.OwnP99 = clock_.Percentile(0.99);
     f.TurnRoundMean = clock_.Mean();
     const bool ok = station_->DownloadOkCount() == count;
     if (!ok) {
@@ -246,18 +239,8 @@ class Bench {
   bool timer2On_ = false;
 };
 
-qx::bench::DownloadRun RunOf(const Figures& f) {
-  return {.Units = f.Units,
-          .Slowest = f.SlowestUnit,
-          .Wall = f.Wall,
-          .Cpu = f.ProgramCpu,
-          .Wire = f.Wire,
-          .OwnMedian = f.TurnRoundMedian,
-          .OwnP99 = f.TurnRound99};
-}
-
 void Print(const Figures& f) {
-  const double perUnit = kDownloadSize / f.SlowestUnit;
+  const double perUnit = kDownloadSize / f.Slowest;
   const double best = kDownloadSize / f.FastestUnit;
   std::printf("%d unit%s, 1 MiB main flash each: %s  [load average %s]\n", f.Units, f.Units == 1 ? "" : "s",
               f.Ok ? "all succeeded" : "FAILED", qx::bench::LoadAverage().c_str());
@@ -266,7 +249,7 @@ void Print(const Figures& f) {
               100.0 * perUnit / kLineRate);
   if (f.Units > 1) std::printf(", %.2f %% (fastest)", 100.0 * best / kLineRate);
   std::printf("\n");
-  qx::bench::PrintLineAndCpu(RunOf(f));
+  qx::bench::PrintLineAndCpu(f);
   std::printf("  wire bytes the units received, all steps and probes: %.0f per unit, %.1f %% above the payload\n",
               static_cast<double>(f.WireBytes) / f.Units,
               100.0 * (static_cast<double>(f.WireBytes) / f.Units / kDownloadSize - 1.0));
@@ -275,14 +258,14 @@ void Print(const Figures& f) {
   const double requests = 1.0 + kDownloadSize / 4096.0;
   const double wireSeconds = static_cast<double>(f.WireBytes) / f.Units / kLineRate;
   std::printf("  per request %.2f ms, of which %.2f ms request bytes on the line and %.3f ms reply and turn-round\n",
-              1e3 * f.SlowestUnit / requests, 1e3 * wireSeconds / requests,
-              1e3 * (f.SlowestUnit - wireSeconds) / requests);
+              1e3 * f.Slowest / requests, 1e3 * wireSeconds / requests,
+              1e3 * (f.Slowest - wireSeconds) / requests);
   std::printf("  program turn-round per block (its reader had the reply to the next request written), %zu requests: median %.3f ms, "
               "99th percentile %.3f ms, mean %.3f ms\n",
-              f.TurnRounds, 1e3 * f.TurnRoundMedian, 1e3 * f.TurnRound99, 1e3 * f.TurnRoundMean);
+              f.TurnRounds, 1e3 * f.OwnMedian, 1e3 * f.OwnP99, 1e3 * f.TurnRoundMean);
   std::printf("  left for the reply bytes on the line, the terminal's hand-overs, the wake-up of the program's"
               " reader and the simulator's own turn-round: %.3f ms per request\n",
-              1e3 * ((f.SlowestUnit - wireSeconds) / requests - f.TurnRoundMean));
+              1e3 * ((f.Slowest - wireSeconds) / requests - f.TurnRoundMean));
   std::printf("  simulator CPU %.3f s over the download, %.3f s over its life\n", f.SimulatorCpu, f.SimulatorLifetimeCpu);
   for (const auto& line : f.SimulatorSummary) std::printf("  simulator %s\n", line.c_str());
   std::printf("  [load average %s]\n\n", qx::bench::LoadAverage().c_str());
@@ -332,7 +315,7 @@ int main(int argc, char** argv) {
     if (f.Wall > 0) {
       Print(f);
       const std::string suffix = "_" + std::to_string(units) + (units == 1 ? "unit" : "units");
-      qx::bench::AddDownloadGoals(goals, RunOf(f), suffix, "cpu_share_without_window");
+      qx::bench::AddDownloadGoals(goals, f, suffix, "cpu_share_without_window");
     }
     ok = ok && f.Ok;
   }

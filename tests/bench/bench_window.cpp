@@ -73,20 +73,15 @@ class PaintCounter : public QObject {
   std::size_t paints = 0;
 };
 
-struct Figures {
+struct Figures : qx::bench::DownloadRun {
   bool Ok = false;
-  int Units = 0;
   double LinkSeconds = 0;
-  double Wall = 0;
-  double Slowest = 0, Fastest = 1e9;  // each unit's own download, seconds
-  double Cpu = 0;                     // this process over Wall
+  double Fastest = 1e9;               // the fastest unit's own download, seconds
   double SimulatorCpu = 0;
   std::size_t LogLines = 0;           // lines the download added to the memo
   std::size_t GaugeEvents = 0;        // progress events the window's gauges showed
   std::size_t GaugePaints = 0;        // paints of the gauges
-  qx::bench::WireSummary Wire;        // what the units saw during the download
   std::size_t OwnCount = 0;           // the program's own turn-rounds timed
-  double OwnMedian = 0, OwnP99 = 0;   // of them, seconds
 };
 
 Figures Run(const std::string& exe, int units) {
@@ -198,16 +193,6 @@ Figures Run(const std::string& exe, int units) {
   return f;
 }
 
-qx::bench::DownloadRun RunOf(const Figures& f) {
-  return {.Units = f.Units,
-          .Slowest = f.Slowest,
-          .Wall = f.Wall,
-          .Cpu = f.Cpu,
-          .Wire = f.Wire,
-          .OwnMedian = f.OwnMedian,
-          .OwnP99 = f.OwnP99};
-}
-
 void Print(const Figures& f) {
   const double slowest = kDownloadSize / f.Slowest;
   const double fastest = kDownloadSize / f.Fastest;
@@ -220,7 +205,7 @@ void Print(const Figures& f) {
   std::printf("  payload per unit %.0f bytes/s = %.2f %% of the line rate (slowest unit), %.2f %% (fastest)\n", slowest,
               100.0 * slowest / kLineRate, 100.0 * fastest / kLineRate);
   if (!f.Wire.Found) std::printf("  the simulator gave no wire figures\n");
-  qx::bench::PrintLineAndCpu(RunOf(f));
+  qx::bench::PrintLineAndCpu(f);
   std::printf("  simulator CPU %.3f s; the wire all told %llu bytes to the units, %llu back\n", f.SimulatorCpu,
               f.Wire.In, f.Wire.Out);
   std::printf("  turn-round per block: median %.3f ms, p99 %.3f ms (%zu, the program's own: from the post that carried a"
@@ -272,7 +257,7 @@ int main(int argc, char** argv) {
   qx::bench::GoalLines goals;
   if (f.Wall > 0) {
     Print(f);
-    qx::bench::AddDownloadGoals(goals, RunOf(f), "", "cpu_share");
+    qx::bench::AddDownloadGoals(goals, f, "", "cpu_share");
   }
   goals.Print();
   return f.Ok ? 0 : 1;

@@ -56,10 +56,12 @@ inline __m128i DecodeSixteenDigits(__m128i chars, __m128i& digits) {
 
 // Decodes out.size() pairs from the digits at the start of text into out, and their byte
 // sum into sum. False when a character is no hexadecimal digit (out and sum then mean
-// nothing). The caller has checked that text holds 2 * out.size() characters. Every data
-// record's bytes pass here: eight pairs a step side by side where the machine has the
-// instructions for it, the rest with one table lookup a pair.
+// nothing), or when text is shorter than 2 * out.size() characters (the callers tell a
+// short line from its length first). Every data record's bytes pass here: eight pairs a
+// step side by side where the machine has the instructions for it, the rest with one table
+// lookup a pair.
 inline bool DecodeHexPairs(std::string_view text, std::span<u8> out, u32& sum) {
+  if (text.size() < 2 * out.size()) return false;
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   std::size_t i = 0;
   u32 s = 0;

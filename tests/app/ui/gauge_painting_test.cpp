@@ -70,7 +70,7 @@ class GaugePainting : public WindowTest {
     Stream(GaugePainting& of, u8 k)
         : test(of), unit(k), gauge(of.Bar(k)), bar(gauge, [this] { return gauge.value(); }),
           memo(*of.Memo().viewport(), [&of] { return of.Memo().document()->blockCount(); }) {
-      test.window.UnitStepBegan(unit, 1, {0, kMax, GaugeState::Running});
+      test.window.UnitStepBegan(unit, StepBlankCheck, {0, kMax, GaugeState::Running});
       test.window.RepaintViews();
       started = ServeUntil([this] { return gauge.maximum() == kMax; });
     }
@@ -114,8 +114,8 @@ TEST_F(GaugePainting, AGaugeIsPaintedOnlyWhenWhatItShowsChanges) {
   PaintWatch barColours(bar, [&] { return static_cast<int>(bar.palette().color(QPalette::Highlight).rgb()); });
   PaintWatch otherValues(other, [&] { return other.value(); });
   constexpr int kMax = 1'000'000;  // a step of a few hundred moves no pixel and no percent
-  window.UnitStepBegan(1, 1, {0, kMax, GaugeState::Running});
-  window.UnitStepBegan(4, 1, {0, kMax, GaugeState::Running});
+  window.UnitStepBegan(1, StepBlankCheck, {0, kMax, GaugeState::Running});
+  window.UnitStepBegan(4, StepBlankCheck, {0, kMax, GaugeState::Running});
   window.RepaintViews();
   ASSERT_TRUE(ServeUntil([&] { return bar.maximum() == kMax && !barValues.shown.empty(); }));
 
@@ -136,7 +136,7 @@ TEST_F(GaugePainting, AGaugeIsPaintedOnlyWhenWhatItShowsChanges) {
   window.UnitProgress(1, {kMax / 100, kMax, GaugeState::Running});
   window.RepaintViews();
   ASSERT_TRUE(ServeUntil([&] { return barValues.shown.count(kMax / 100) > 0; }));
-  window.UnitStepEnded(1, 1, 9, false, {kMax / 100, kMax, GaugeState::Failed});
+  window.UnitStepEnded(1, StepBlankCheck, 9, false, {kMax / 100, kMax, GaugeState::Failed});
   const int failed = static_cast<int>(GaugeColour(GaugeState::Failed).rgb());
   ASSERT_TRUE(ServeUntil([&] { return barColours.shown.count(failed) > 0; }));
 }

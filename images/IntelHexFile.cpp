@@ -20,16 +20,21 @@ u32 LastAddress(u32 a, u32 count) { return static_cast<u32>(std::min<u64>(u64{a}
 LineParseResult ParseHexLine(ChipModel& model, std::string_view line, HexReaderState& state, MessageBoxes& op) {
   if (line.empty() || line[0] != ':') return LineParseResult::NoStartCode;
   if (line.size() < 9) return LineParseResult::ShortLine;
-  if (!HexDigitsOnly(line, 1, 9)) return LineParseResult::BadDigit;
-  const char* p = line.data();
-  const u8 n = HexPairAt(p + 1);
-  const u8 offHigh = HexPairAt(p + 3);
-  const u8 offLow = HexPairAt(p + 5);
-  const u8 type = HexPairAt(p + 7);
-  u8 r = static_cast<u8>(n + offHigh + offLow + type);
+  // Count, offset, type, data and checksum, each pair decoded once.
+  std::array<u8, 4 + 255 + 1> bytes;
+  u32 headSum = 0;
+  if (!DecodeHexPairs(line.substr(1), std::span(bytes).first(4), headSum)) return LineParseResult::BadDigit;
+  const u8 n = bytes[0];
+  const u8 offHigh = bytes[1];
+  const u8 offLow = bytes[2];
+  const u8 type = bytes[3];
+  const std::span<u8> rest = std::span(bytes).subspan(4);
+  u32 restSum = 0;
   if (n == 0) {
     // Only a whole end record counts: one cut before its checksum is no proof of a whole file.
-    if (type == 0x01 && line.size() >= 11 && HexDigitsOnly(line, 9, 11)) state.EndRecord = true;
+    if (type == 0x01 && line.size() >= 11 && DecodeHexPairs(line.substr(9), rest.first(1), restSum)) {
+      state.EndRecord = true;
+    }
     return LineParseResult::Accepted;
   }
 
@@ -38,12 +43,9 @@ LineParseResult ParseHexLine(ChipModel& model, std::string_view line, HexReaderS
     case 0x04: {
       if (offHigh != 0 || offLow != 0) return LineParseResult::NonZeroOffset;
       if (line.size() < 15) return LineParseResult::ShortLine;
-      if (!HexDigitsOnly(line, 9, 15)) return LineParseResult::BadDigit;
-      const u8 vHigh = HexPairAt(p + 9);
-      const u8 vLow = HexPairAt(p + 11);
-      r = static_cast<u8>(r + vHigh + vLow + HexPairAt(p + 13));
-      if (r != 0) return LineParseResult::ChecksumError;
-      const u32 v = (u32{vHigh} << 8) | vLow;
+      if (!DecodeHexPairs(line.substr(9), rest.first(3), restSum)) return LineParseResult::BadDigit;
+      if (((headSum + restSum) & 0xFF) != 0) return LineParseResult::ChecksumError;
+      const u32 v = (u32{rest[0]} << 8) | rest[1];
       if (type == 0x02) {
         state.Esa = v * 16;
       } else {
@@ -64,21 +66,13 @@ LineParseResult ParseHexLine(ChipModel& model, std::string_view line, HexReaderS
   // Data records and the types this reader does not use: the whole record must be sound
   // before its address means anything.
   if (line.size() < 11u + 2u * n) return LineParseResult::ShortLine;
-  if (!HexDigitsOnly(line, 9, 11u + 2u * n)) return LineParseResult::BadDigit;
-  std::array<u8, 255> data;
-  const char* d = p + 9;
-  u32 sum = 0;
-  for (u32 k = 0; k < n; ++k, d += 2) {
-    data[k] = HexPairAt(d);
-    sum += data[k];
-  }
-  r = static_cast<u8>(r + sum + HexPairAt(d));
-  if (r != 0) return LineParseResult::ChecksumError;
+  if (!DecodeHexPairs(line.substr(9), rest.first(n + 1u), restSum)) return LineParseResult::BadDigit;
+  if (((headSum + restSum) & 0xFF) != 0) return LineParseResult::ChecksumError;
   if (type != 0x00) return LineParseResult::UnknownType;
 
-  state.Range.Sum += sum;
+  state.Range.Sum += restSum - rest[n];
   const u32 a = state.Ela + state.Esa + ((u32{offHigh} << 8) | offLow);
-  const RecordWindow window = PlaceRecord(model, a, std::span<const u8>(data.data(), n), state.Range, op);
+  const RecordWindow window = PlaceRecord(model, a, rest.first(n), state.Range, op);
   if (window == RecordWindow::None) return LineParseResult::OutOfChip;
   // Option bytes are no part of the object's range.
   if (window != RecordWindow::Option) {
@@ -122,10 +116,8 @@ void AppendRecord(ByteSink& out, u8 type, u32 offset, std::span<const u8> data) 
   w = PutHexByte(w, hi);
   w = PutHexByte(w, lo);
   w = PutHexByte(w, type);
-  for (const u8 b : data) {
-    w = PutHexByte(w, b);
-    sum += b;
-  }
+  sum += EncodeHexPairs(data, w);
+  w += 2 * data.size();
   w = PutHexByte(w, static_cast<u8>(0x100 - (sum & 0xFF)));
   *w++ = '\r';
   *w++ = '\n';

@@ -12,21 +12,49 @@ namespace qx {
 
 namespace {
 
-// The count field and all the bytes it counts are there, in hexadecimal digits.
-bool WholeRecord(std::string_view line) {
-  if (line.size() < 4 || !HexDigitsOnly(line, 2, 4)) return false;
-  const std::size_t end = 4u + 2u * HexPairAt(line.data() + 2);
-  return line.size() >= end && HexDigitsOnly(line, 4, end);
+// The record's pairs from its count to its checksum, each decoded once.
+struct SRecordBytes {
+  std::array<u8, 1 + 255> Pairs;  // the count, then the bytes it counts
+  u32 Sum = 0;                     // of all of them
+
+  u8 Count() const { return Pairs[0]; }
+  std::span<const u8> Counted() const { return std::span(Pairs).subspan(1, Count()); }
+};
+
+// Decodes the count and all the bytes it counts; Accepted when they are all there in
+// hexadecimal digits, else what is wrong. A count below least is a short line.
+LineParseResult DecodeRecord(std::string_view line, u32 least, SRecordBytes& record) {
+  if (line.size() < 4) return LineParseResult::ShortLine;
+  u32 countSum = 0;
+  if (!DecodeHexPairs(line.substr(2), std::span(record.Pairs).first(1), countSum)) return LineParseResult::BadDigit;
+  const u8 n = record.Count();
+  if (n < least || line.size() < 4u + 2u * n) return LineParseResult::ShortLine;
+  u32 countedSum = 0;
+  if (!DecodeHexPairs(line.substr(4), std::span(record.Pairs).subspan(1, n), countedSum)) {
+    return LineParseResult::BadDigit;
+  }
+  record.Sum = countSum + countedSum;
+  return LineParseResult::Accepted;
 }
 
-// S5 (16-bit) or S6 (24-bit): the number of data records before it, in its address field.
-// Its checksum is not checked, but a count that cannot be read is a bad line.
+// Sound: whole, and its checksum agrees.
+LineParseResult SoundRecord(std::string_view line, u32 least, SRecordBytes& record) {
+  const LineParseResult whole = DecodeRecord(line, least, record);
+  if (whole != LineParseResult::Accepted) return whole;
+  return (record.Sum & 0xFF) == 0xFF ? LineParseResult::Accepted : LineParseResult::ChecksumError;
+}
+
+// S5 (16-bit) or S6 (24-bit): the number of data records of its part before it, in its
+// address field. Its checksum is not checked, but a count that cannot be read is a bad line.
 LineParseResult CheckCountRecord(std::string_view line, u32 countBytes, SRecordReaderState& state) {
-  const std::size_t end = 4 + 2 * countBytes;
-  if (line.size() < end) return LineParseResult::ShortLine;
-  if (!HexDigitsOnly(line, 2, end)) return LineParseResult::BadDigit;
+  if (line.size() < 4 + 2 * countBytes) return LineParseResult::ShortLine;
+  std::array<u8, 1 + 3> pairs;
+  u32 ignored = 0;
+  if (!DecodeHexPairs(line.substr(2), std::span(pairs).first(1 + countBytes), ignored)) {
+    return LineParseResult::BadDigit;
+  }
   u32 declared = 0;
-  for (std::size_t at = 4; at < end; at += 2) declared = (declared << 8) | HexPairAt(line.data() + at);
+  for (u32 i = 1; i <= countBytes; ++i) declared = (declared << 8) | pairs[i];
   const u32 counted = state.DataRecords & ((1u << (8 * countBytes)) - 1);
   state.CountAtEnd = declared == counted;
   if (!state.CountAtEnd && !state.CountMismatch) {
@@ -37,40 +65,17 @@ LineParseResult CheckCountRecord(std::string_view line, u32 countBytes, SRecordR
   return LineParseResult::Accepted;
 }
 
-// The record from its count to its checksum is there in hexadecimal digits and its checksum
-// agrees; otherwise false, and result says what is wrong.
-bool SoundRecord(std::string_view line, LineParseResult& result) {
-  if (line.size() < 4) {
-    result = LineParseResult::ShortLine;
-    return false;
-  }
-  if (!HexDigitsOnly(line, 2, 4)) {
-    result = LineParseResult::BadDigit;
-    return false;
-  }
-  const u8 n = HexPairAt(line.data() + 2);
-  if (n == 0 || line.size() < 4u + 2u * n) {
-    result = LineParseResult::ShortLine;
-    return false;
-  }
-  if (!HexDigitsOnly(line, 4, 4u + 2u * n)) {
-    result = LineParseResult::BadDigit;
-    return false;
-  }
-  u32 r = n;
-  for (std::size_t at = 4; at < 4u + 2u * n; at += 2) r += HexPairAt(line.data() + at);
-  result = (r & 0xFF) == 0xFF ? LineParseResult::Accepted : LineParseResult::ChecksumError;
-  return result == LineParseResult::Accepted;
-}
-
 }  // namespace
 
 LineParseResult ParseSRecordLine(ChipModel& model, std::string_view line, SRecordReaderState& state, MessageBoxes& op) {
   if (line.empty() || line[0] != 'S') return LineParseResult::NoStartCode;
   if (line.size() < 2) return LineParseResult::BadRecordType;
+  SRecordBytes record;
   u32 k;
   switch (line[1]) {
     case '0':
+      // A header starts a part of a file joined from several, each with its own count.
+      state.DataRecords = 0;
       return LineParseResult::Accepted;
     case '5':
       return CheckCountRecord(line, 2, state);
@@ -79,11 +84,13 @@ LineParseResult ParseSRecordLine(ChipModel& model, std::string_view line, SRecor
     case '7':
     case '8':
     case '9':
-      if (WholeRecord(line)) state.EndRecord = true;
+      // A termination ends its part.
+      state.DataRecords = 0;
+      if (DecodeRecord(line, 0, record) == LineParseResult::Accepted) state.EndRecord = true;
       return LineParseResult::Accepted;
     case '4': {
-      LineParseResult result;
-      return SoundRecord(line, result) ? LineParseResult::UnusedSRecordType : result;
+      const LineParseResult sound = SoundRecord(line, 1, record);
+      return sound == LineParseResult::Accepted ? LineParseResult::UnusedSRecordType : sound;
     }
     case '1':
       k = 2;
@@ -99,35 +106,28 @@ LineParseResult ParseSRecordLine(ChipModel& model, std::string_view line, SRecor
   }
   ++state.DataRecords;
   state.CountAtEnd = false;
-  if (line.size() < 4) return LineParseResult::ShortLine;
-  if (!HexDigitsOnly(line, 2, 4)) return LineParseResult::BadDigit;
-  const char* p = line.data();
-  const u8 n = HexPairAt(p + 2);
-  if (n < k + 1) return LineParseResult::ShortLine;
-  LineParseResult sound;
-  if (!SoundRecord(line, sound)) return sound;
+  const LineParseResult sound = SoundRecord(line, k + 1, record);
+  if (sound != LineParseResult::Accepted) return sound;
 
+  const std::span<const u8> counted = record.Counted();
   u32 a = 0;
-  const char* q = p + 4;
-  for (u32 i = 0; i < k; ++i, q += 2) a = (a << 8) | HexPairAt(q);
-  const u32 d = n - k - 1;
+  u32 addressSum = 0;
+  for (u32 i = 0; i < k; ++i) {
+    a = (a << 8) | counted[i];
+    addressSum += counted[i];
+  }
+  const u32 d = record.Count() - k - 1;
   state.RecordAddress = a;
   // No data: nothing to place and no range to widen.
   if (d == 0) return LineParseResult::Accepted;
 
-  std::array<u8, 255> data;
-  u32 sum = 0;
-  for (u32 j = 0; j < d; ++j, q += 2) {
-    data[j] = HexPairAt(q);
-    sum += data[j];
-  }
-  state.Range.Sum += sum;
+  state.Range.Sum += record.Sum - record.Count() - addressSum - counted.back();
 
   state.Range.Minimum = std::min(state.Range.Minimum, a);
   const auto last = static_cast<u32>(std::min<u64>(u64{a} + d - 1, 0xFFFFFFFFu));
   state.Range.Maximum = std::max(state.Range.Maximum, last);
 
-  const RecordWindow window = PlaceRecord(model, a, std::span<const u8>(data.data(), d), state.Range, op);
+  const RecordWindow window = PlaceRecord(model, a, counted.subspan(k, d), state.Range, op);
   return window == RecordWindow::None ? LineParseResult::OutOfChip : LineParseResult::Accepted;
 }
 
@@ -170,10 +170,8 @@ void AppendSRecord(ByteSink& out, char type, u32 addressBytes, u32 address, std:
     w = PutHexByte(w, b);
     sum += b;
   }
-  for (const u8 b : data) {
-    w = PutHexByte(w, b);
-    sum += b;
-  }
+  sum += EncodeHexPairs(data, w);
+  w += 2 * data.size();
   w = PutHexByte(w, static_cast<u8>(~sum));
   *w++ = '\r';
   *w++ = '\n';

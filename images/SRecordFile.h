@@ -19,7 +19,9 @@ struct SRecordReaderState {
   u32 RecordAddress = 0;  // address of the last data record
   bool EndRecord = false;  // a whole S7, S8 or S9 record was read
   bool CountAtEnd = false;  // an S5 or S6 that agrees, with no data record after it
-  u32 DataRecords = 0;     // S1, S2 and S3 lines so far
+  // S1, S2 and S3 lines of this part: since the last S0 header or S7, S8, S9 termination,
+  // so each part of files joined one after the other is counted on its own.
+  u32 DataRecords = 0;
   // The first S5 or S6 whose count disagrees with DataRecords as it stood then.
   bool CountMismatch = false;
   u32 DeclaredCount = 0;

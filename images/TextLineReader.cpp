@@ -1,7 +1,12 @@
 #include "images/TextLineReader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "base/Errors.h"
 #include "images/RegularFile.h"
@@ -33,7 +38,6 @@ void TextLineReader::Grow() {
 // Moves the unread rest to the front and reads more; false when nothing more came.
 bool TextLineReader::Fill() {
   if (eof_) return false;
-  lfKnown_ = false;  // positions move
   if (begin_ > 0) {
     std::memmove(buf_.get(), buf_.get() + begin_, end_ - begin_);
     end_ -= begin_;
@@ -51,19 +55,27 @@ bool TextLineReader::Fill() {
   return true;
 }
 
-// The first CR or LF in [from, end_), or end_. Found by the library's word-wide search: a
-// byte-by-byte look is most of a load's time. The next LF is remembered: a file whose lines
-// end with CR alone would otherwise search the rest of the buffer for an LF at every line.
-std::size_t TextLineReader::FindLineEnd(std::size_t from) {
-  if (!lfKnown_ || from > lfAt_ || (lfAt_ == lfSearchedTo_ && lfSearchedTo_ < end_)) {
-    const auto* lf = static_cast<const char*>(std::memchr(buf_.get() + from, '\n', end_ - from));
-    lfAt_ = lf != nullptr ? static_cast<std::size_t>(lf - buf_.get()) : end_;
-    lfSearchedTo_ = end_;
-    lfKnown_ = true;
+// The first CR or LF in [from, end_), or end_, in one pass: looking for each apart is most
+// of a load's time, and a file whose lines end with CR alone would make a search for LF run
+// to the end of the buffer at every line. Sixteen characters a step where the machine has
+// the instructions for it, then one by one.
+std::size_t TextLineReader::FindLineEnd(std::size_t from) const {
+  const char* text = buf_.get();
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (; i + 16 <= end_; i += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+    const auto ends = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf))));
+    if (ends != 0) return i + static_cast<std::size_t>(std::countr_zero(ends));
   }
-  const std::size_t upTo = std::min(lfAt_, end_);
-  const auto* cr = static_cast<const char*>(std::memchr(buf_.get() + from, '\r', upTo - from));
-  return cr != nullptr ? static_cast<std::size_t>(cr - buf_.get()) : upTo;
+#endif
+  for (; i < end_; ++i) {
+    if (text[i] == '\r' || text[i] == '\n') return i;
+  }
+  return end_;
 }
 
 bool TextLineReader::Next(std::string_view& line) {

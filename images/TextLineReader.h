@@ -29,7 +29,7 @@ class TextLineReader {
  private:
   bool Fill();
   void Grow();
-  std::size_t FindLineEnd(std::size_t from);
+  std::size_t FindLineEnd(std::size_t from) const;
 
   std::string fileName_;
   StdioFile file_;
@@ -39,10 +39,6 @@ class TextLineReader {
   std::size_t end_ = 0;    // end of data in buf_
   bool eof_ = false;
   bool afterCr_ = false;  // the last line ended with CR: an LF right after it belongs to it
-  // The first LF at or after the last search's start, or lfSearchedTo_ when none was found.
-  bool lfKnown_ = false;
-  std::size_t lfAt_ = 0;
-  std::size_t lfSearchedTo_ = 0;
 };
 
 }  // namespace qx

@@ -6,6 +6,7 @@ namespace qx {
 
 PacedViews::PacedViews(std::function<void(Pending&)> paint) : paint_(std::move(paint)) {
   timer_.setSingleShot(true);
+  timer_.setTimerType(Qt::PreciseTimer);  // a coarse timer may end an interval early
   timer_.setInterval(kIntervalMs);
   QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { PaintNow(); });
 }

@@ -18,8 +18,10 @@ namespace qx {
 
 class PacedViews {
  public:
-  // A few tens of repaints a second for all gauges and the memo together.
-  static constexpr int kIntervalMs = 40;
+  // All gauges and the memo together at most ten times a second: slower than a block ends
+  // at the line's rate (about 46 ms), so a download paints once every few blocks, not at
+  // every one, and still moves while it runs.
+  static constexpr int kIntervalMs = 100;
 
   struct Pending {
     std::array<std::optional<UnitGauge>, UnitMax> Gauges;

@@ -2,6 +2,7 @@
 // What the benchmarks share: the unitsim executable as a paced child process, the CPU
 // time of this process and of the child, a fresh run of the benchmark itself for the
 // figures of a process's first call, medians and the machine's load.
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -112,13 +114,17 @@ struct WireSummary {
   unsigned long long In = 0, Out = 0;
   std::size_t TurnRounds = 0;
   double MedianUs = 0, P99Us = 0;
+  // The download's own requests and replies: up to each unit's last block reply.
+  unsigned long long DownloadIn = 0, DownloadOut = 0;
 };
 
 inline WireSummary FindWireSummary(const std::vector<std::string>& lines) {
   WireSummary w;
   for (const std::string& l : lines) {
-    if (std::sscanf(l.c_str(), "wire: in %llu out %llu bytes, %zu turn-rounds, median %lf us, p99 %lf us", &w.In,
-                    &w.Out, &w.TurnRounds, &w.MedianUs, &w.P99Us) == 5)
+    if (std::sscanf(l.c_str(),
+                    "wire: in %llu out %llu bytes, %zu turn-rounds, median %lf us, p99 %lf us; up to each unit's last"
+                    " download block reply: in %llu out %llu bytes",
+                    &w.In, &w.Out, &w.TurnRounds, &w.MedianUs, &w.P99Us, &w.DownloadIn, &w.DownloadOut) == 7)
       w.Found = true;
   }
   return w;
@@ -146,38 +152,56 @@ inline std::string SelfPath() {
   return ec ? std::string() : self.string();
 }
 
-// Runs exe with args as a child and returns what it wrote to its standard output; ok is
-// false when it could not start or did not end with status 0.
-inline std::string RunAndRead(const std::string& exe, std::vector<std::string> args, bool& ok) {
-  ok = false;
+// A child run: what it wrote to its standard output, whether it ended with status 0, and
+// its CPU (user + system, from wait4) and wall seconds.
+struct ChildRun {
+  bool Ok = false;
+  std::string Out;
+  double Cpu = 0;
+  double Wall = 0;
+};
+
+// Runs exe (looked up on PATH when it holds no '/') with args as a child and waits for it;
+// quiet: its standard error goes nowhere (the tools' warnings about our files).
+inline ChildRun RunChild(const std::string& exe, std::vector<std::string> args, bool quiet = false) {
+  ChildRun run;
   int fds[2];
-  if (::pipe(fds) != 0) return {};
+  if (::pipe(fds) != 0) return run;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, fds[0]);
   posix_spawn_file_actions_addclose(&actions, fds[1]);
+  if (quiet) posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   args.insert(args.begin(), exe);
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   pid_t pid = -1;
-  const bool started = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+  const auto t0 = std::chrono::steady_clock::now();
+  const bool started = posix_spawnp(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ) == 0;
   posix_spawn_file_actions_destroy(&actions);
   ::close(fds[1]);
-  std::string out;
   std::array<char, 4096> buf{};
-  for (ssize_t n; (n = ::read(fds[0], buf.data(), buf.size())) > 0;) out.append(buf.data(), static_cast<std::size_t>(n));
+  for (ssize_t n; (n = ::read(fds[0], buf.data(), buf.size())) > 0;) run.Out.append(buf.data(), static_cast<std::size_t>(n));
   ::close(fds[0]);
-  if (!started) return out;
+  if (!started) return run;
   int status = 0;
-  ::waitpid(pid, &status, 0);
-  ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  return out;
+  rusage usage{};
+  ::wait4(pid, &status, 0, &usage);
+  run.Wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  run.Cpu = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+  run.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return run;
 }
 
-// "met" or "MISSED".
-inline const char* Met(bool met) { return met ? "met" : "MISSED"; }
+// Runs exe with args as a child and returns what it wrote to its standard output; ok is
+// false when it could not start or did not end with status 0.
+inline std::string RunAndRead(const std::string& exe, std::vector<std::string> args, bool& ok) {
+  ChildRun run = RunChild(exe, std::move(args));
+  ok = run.Ok;
+  return std::move(run.Out);
+}
 
 // The unitsim executable beside the benchmarks (../unitsim/unitsim).
 inline std::string DefaultSimulatorPath() {

@@ -42,6 +42,7 @@
 #include "serial/TComm.h"
 #include "serial/ui/QtEventPoster.h"
 #include "tests/bench/BenchJob.h"
+#include "tests/bench/DownloadGoals.h"
 #include "tests/bench/BenchProcess.h"
 #include "tests/bench/TurnRoundClock.h"
 #include "tests/unitsim/SimFiles.h"
@@ -58,28 +59,16 @@ namespace {
 
 using qx::bench::kDownloadSize;
 using qx::bench::kLineRate;
-constexpr double kGoalSharePercent = 97.5;   // of the line rate, per unit
-constexpr double kGoalPointsUnderLimit = 0.5;  // under the stop-and-wait limit of the wire
-constexpr double kGoalTurnRoundMedianMs = 0.1;
-constexpr double kGoalTurnRoundP99Ms = 1.0;
-constexpr double kGoalCpuPercent = 4.0;  // the process with the window (bench_window); here without
 
-struct Figures {
-  int Units = 0;
+struct Figures : qx::bench::DownloadRun {
   bool Ok = false;
-  double Wall = 0;                 // first start to last "download success"
-  double SlowestUnit = 0;          // seconds of the slowest unit's own download
   double FastestUnit = 0;
-  double ProgramCpu = 0;           // this process, over Wall
   double SimulatorCpu = 0;         // the child, over Wall
   double SimulatorLifetimeCpu = 0; // the child's whole life, from RUSAGE_CHILDREN
   std::uint64_t WireBytes = 0;     // received by all units over their whole life
   std::size_t TurnRounds = 0;      // requests that answered a reply, all units
-  double TurnRoundMedian = 0;      // seconds, reply read to next request written
-  double TurnRound99 = 0;
-  double TurnRoundMean = 0;
+  double TurnRoundMean = 0;        // seconds, reply read to next request written
   std::vector<std::string> SimulatorSummary;
-  qx::bench::WireSummary Wire;     // what the units saw from the start of the download
 };
 
 std::uint64_t BytesOfSummary(const std::string& line) {
@@ -213,7 +202,7 @@ class Bench {
     Serve([&] { return station_->DownloadOkCount() == count || allIdle(); }, seconds(120));
     const auto t1 = steady_clock::now();
     clock_.Stop();
-    f.ProgramCpu = CpuOf(RUSAGE_SELF) - cpu0;
+    f.Cpu = CpuOf(RUSAGE_SELF) - cpu0;
     f.SimulatorCpu = CpuOfPid(sim.Pid()) - simCpu0;
     f.Wall = duration<double>(t1 - t0).count();
 
@@ -221,12 +210,12 @@ class Bench {
     for (u8 k = 0; k < count; ++k) {
       if (ends_.endOf[k] == steady_clock::time_point{}) continue;
       const double own = duration<double>(ends_.endOf[k] - t0).count();
-      f.SlowestUnit = std::max(f.SlowestUnit, own);
+      f.Slowest = std::max(f.Slowest, own);
       f.FastestUnit = std::min(f.FastestUnit, own);
     }
     f.TurnRounds = clock_.Count();
-    f.TurnRoundMedian = clock_.Percentile(0.5);
-    f.TurnRound99 = clock_.Percentile(0.99);
+    f.OwnMedian = clock_.Percentile(0.5);
+    f.OwnP99 = clock_.Percentile(0.99);
     f.TurnRoundMean = clock_.Mean();
     const bool ok = station_->DownloadOkCount() == count;
     if (!ok) {
@@ -251,15 +240,16 @@ class Bench {
 };
 
 void Print(const Figures& f) {
-  const double perUnit = kDownloadSize / f.SlowestUnit;
+  const double perUnit = kDownloadSize / f.Slowest;
   const double best = kDownloadSize / f.FastestUnit;
-  const double cpuPercent = 100.0 * f.ProgramCpu / f.Wall;
-  std::printf("%d unit%s, 1 MiB main flash each: %s\n", f.Units, f.Units == 1 ? "" : "s", f.Ok ? "all succeeded" : "FAILED");
+  std::printf("%d unit%s, 1 MiB main flash each: %s  [load average %s]\n", f.Units, f.Units == 1 ? "" : "s",
+              f.Ok ? "all succeeded" : "FAILED", qx::bench::LoadAverage().c_str());
   std::printf("  wall %.2f s (start to the last unit's success)\n", f.Wall);
-  std::printf("  payload per unit %.0f bytes/s = %.1f %% of the line rate (slowest unit)", perUnit,
+  std::printf("  payload per unit %.0f bytes/s = %.2f %% of the line rate (slowest unit)", perUnit,
               100.0 * perUnit / kLineRate);
-  if (f.Units > 1) std::printf(", %.1f %% (fastest)", 100.0 * best / kLineRate);
+  if (f.Units > 1) std::printf(", %.2f %% (fastest)", 100.0 * best / kLineRate);
   std::printf("\n");
+  qx::bench::PrintLineAndCpu(f);
   std::printf("  wire bytes the units received, all steps and probes: %.0f per unit, %.1f %% above the payload\n",
               static_cast<double>(f.WireBytes) / f.Units,
               100.0 * (static_cast<double>(f.WireBytes) / f.Units / kDownloadSize - 1.0));
@@ -268,38 +258,17 @@ void Print(const Figures& f) {
   const double requests = 1.0 + kDownloadSize / 4096.0;
   const double wireSeconds = static_cast<double>(f.WireBytes) / f.Units / kLineRate;
   std::printf("  per request %.2f ms, of which %.2f ms request bytes on the line and %.3f ms reply and turn-round\n",
-              1e3 * f.SlowestUnit / requests, 1e3 * wireSeconds / requests,
-              1e3 * (f.SlowestUnit - wireSeconds) / requests);
+              1e3 * f.Slowest / requests, 1e3 * wireSeconds / requests,
+              1e3 * (f.Slowest - wireSeconds) / requests);
   std::printf("  program turn-round per block (its reader had the reply to the next request written), %zu requests: median %.3f ms, "
               "99th percentile %.3f ms, mean %.3f ms\n",
-              f.TurnRounds, 1e3 * f.TurnRoundMedian, 1e3 * f.TurnRound99, 1e3 * f.TurnRoundMean);
+              f.TurnRounds, 1e3 * f.OwnMedian, 1e3 * f.OwnP99, 1e3 * f.TurnRoundMean);
   std::printf("  left for the reply bytes on the line, the terminal's hand-overs, the wake-up of the program's"
               " reader and the simulator's own turn-round: %.3f ms per request\n",
-              1e3 * ((f.SlowestUnit - wireSeconds) / requests - f.TurnRoundMean));
-  std::printf("  program CPU %.3f s = %.2f %% of one core; simulator CPU %.3f s over the download, %.3f s over its life\n",
-              f.ProgramCpu, cpuPercent, f.SimulatorCpu, f.SimulatorLifetimeCpu);
+              1e3 * ((f.Slowest - wireSeconds) / requests - f.TurnRoundMean));
+  std::printf("  simulator CPU %.3f s over the download, %.3f s over its life\n", f.SimulatorCpu, f.SimulatorLifetimeCpu);
   for (const auto& line : f.SimulatorSummary) std::printf("  simulator %s\n", line.c_str());
-  const double share = 100.0 * perUnit / kLineRate;
-  double limit = 0;
-  if (f.Wire.Found) {
-    // Stop and wait: each block's request and reply cross the line one after the other, so
-    // no program can beat the payload's share of the bytes that crossed.
-    limit = 100.0 * f.Units * kDownloadSize / static_cast<double>(f.Wire.In + f.Wire.Out);
-    std::printf("  wire since the download began: %llu bytes to the units, %llu back: stop-and-wait limit %.1f %% of the"
-                " line rate\n",
-                f.Wire.In, f.Wire.Out, limit);
-  }
-  std::printf("  goal: payload share >= %.1f %% of the line rate (%.1f %%): %s; within %.1f point of the stop-and-wait"
-              " limit (%.1f %%, %.1f under): %s\n",
-              kGoalSharePercent, share, qx::bench::Met(share >= kGoalSharePercent), kGoalPointsUnderLimit, limit,
-              limit - share, qx::bench::Met(f.Wire.Found && limit - share <= kGoalPointsUnderLimit));
-  std::printf("  goal: the program's own turn-round median < %.1f ms (%.3f ms): %s, p99 < %.0f ms (%.3f ms): %s\n",
-              kGoalTurnRoundMedianMs, 1e3 * f.TurnRoundMedian, qx::bench::Met(1e3 * f.TurnRoundMedian < kGoalTurnRoundMedianMs),
-              kGoalTurnRoundP99Ms, 1e3 * f.TurnRound99, qx::bench::Met(1e3 * f.TurnRound99 < kGoalTurnRoundP99Ms));
-  std::printf("  goal: process CPU with the window < %.0f %% of one core is bench_window's; without the window here %.2f %%:"
-              " %s\n",
-              kGoalCpuPercent, cpuPercent, qx::bench::Met(cpuPercent < kGoalCpuPercent));
-  std::printf("  [load average %s]\n", qx::bench::LoadAverage().c_str());
+  std::printf("  [load average %s]\n\n", qx::bench::LoadAverage().c_str());
 }
 
 void Usage() {
@@ -335,14 +304,21 @@ int main(int argc, char** argv) {
   std::printf("line rate %.0f bytes/s per unit (1,000,000 baud 8N2); simulator %s --pace\n", kLineRate, exe.c_str());
   std::printf("goals: payload share >= %.1f %% of the line rate and within %.1f point of the stop-and-wait limit; the"
               " program's own turn-round median < %.1f ms, p99 < %.0f ms; process CPU with the window < %.0f %% of one"
-              " core\n\n",
-              kGoalSharePercent, kGoalPointsUnderLimit, kGoalTurnRoundMedianMs, kGoalTurnRoundP99Ms, kGoalCpuPercent);
+              " core at the line's pace (bench_window's; here without the window)\n\n",
+              qx::bench::kGoalSharePercent, qx::bench::kGoalPointsUnderLimit, qx::bench::kGoalTurnRoundMedianMs,
+              qx::bench::kGoalTurnRoundP99Ms, qx::bench::kGoalCpuPercent);
   bool ok = true;
+  qx::bench::GoalLines goals;
   for (int units : counts) {
     Bench bench(units);
     const Figures f = bench.Run(exe);
-    if (f.Wall > 0) Print(f);
+    if (f.Wall > 0) {
+      Print(f);
+      const std::string suffix = "_" + std::to_string(units) + (units == 1 ? "unit" : "units");
+      qx::bench::AddDownloadGoals(goals, f, suffix, "cpu_share_without_window");
+    }
     ok = ok && f.Ok;
   }
+  goals.Print();
   return ok ? 0 : 1;
 }

@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -27,6 +28,7 @@
 #include "app/ui/Program.h"
 #include "images/IntelHexFile.h"
 #include "images/ObjectFileText.h"
+#include "tests/bench/BenchGoals.h"
 #include "tests/bench/BenchProcess.h"
 #include "tests/support/StationProbe.h"
 
@@ -170,9 +172,6 @@ int main(int argc, char** argv) {
               firstOfProcesses.Command, kFirstRuns);
   std::printf("  in one process: first %.1f ms, best %.1f ms (command %.1f ms), median %.1f ms of %d\n", firstInProcess,
               best, bestCommand, qx::bench::Median(totals), kRuns);
-  std::printf("  goal: the 4 MiB grid < %.0f ms on the first load (%.1f ms first, %.1f ms best): %s\n", kGoalMs,
-              firstOfProcesses.Total, best,
-              qx::bench::Met(firstOfProcesses.Total > 0 && firstOfProcesses.Total < kGoalMs && firstInProcess < kGoalMs));
   std::printf("  loaded 0x%08X..0x%08X, ACC32 0x%08X, %u bytes programmed\n", model.ObjectStart, model.ObjectEnd,
               model.Sums.FileChecksum, model.Params.DownloadSize);
 
@@ -220,5 +219,12 @@ int main(int argc, char** argv) {
 
   window.hide();
   std::filesystem::remove_all(dir);
+  qx::bench::GoalLines goals;
+  if (firstOfProcesses.Total > 0) {
+    goals.AtMost("grid_first_load", std::max(firstOfProcesses.Total, firstInProcess), kGoalMs, "ms", 1);
+  } else {
+    goals.NotMeasured("grid_first_load", kGoalMs, "ms", 1);
+  }
+  goals.Print();
   return 0;
 }

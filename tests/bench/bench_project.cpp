@@ -6,6 +6,7 @@
 //
 // usage: bench_project
 //        bench_project --first PATH   (child: one save and one load, prints both seconds)
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,13 +22,13 @@
 #include "images/ViewChecksums.h"
 #include "programmer/RandomSource.h"
 #include "project/ProjectFile.h"
+#include "tests/bench/BenchGoals.h"
 #include "tests/bench/BenchProcess.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using qx::bench::LoadAverage;
-using qx::bench::Met;
 
 constexpr qx::u32 kMain = 0x400000;
 constexpr qx::u32 kEep = 0x40000;
@@ -154,8 +155,9 @@ int main(int argc, char** argv) {
   std::printf("warm, median of %d: save %.1f ms, load %.1f ms, together %.1f ms  [load average %s]\n", kWarmRuns,
               1e3 * warmSave, 1e3 * warmLoad, 1e3 * (warmSave + warmLoad), LoadAverage().c_str());
   std::printf("  loaded images %s the saved ones\n", same ? "match" : "DO NOT MATCH");
-  std::printf("  goal: save + load < %.0f ms on the first call (%.1f ms first, %.1f ms warm): %s\n", kGoalFirstMs, firstMs,
-              1e3 * (warmSave + warmLoad), Met(firstMs < kGoalFirstMs && 1e3 * (warmSave + warmLoad) < kGoalFirstMs));
+  qx::bench::GoalLines goals;
+  goals.AtMost("project_save_and_load_first_call", std::max(firstMs, 1e3 * (warmSave + warmLoad)), kGoalFirstMs, "ms", 1);
+  goals.Print();
   std::filesystem::remove_all(dir);
   return same ? 0 : 1;
 }

@@ -1,7 +1,8 @@
 // Round trip of a 4096-byte request and a 12-byte reply through TComm on a pseudo-terminal,
-// and the CPU cost of ten ports each receiving at the real line rate, each next to the
-// floor of this machine: what threads that only wait, read and answer cost here, which no
-// serial component with a reader thread per port can go under. The ports hand their
+// the CPU cost of ten ports with a download's traffic at the real line rate (4 KiB out, a
+// 19-byte reply back), and of ten ports receiving small pieces next to the floor of this
+// machine: what threads that only wait, read and answer cost here, which no serial
+// component with a reader thread per port can go under. The ports hand their
 // events over as the program's do: Qt's queued invocation into a running event loop, and
 // the next request is written from the reply's handler. Prints figures only.
 #include <fcntl.h>
@@ -171,8 +172,16 @@ constexpr int kPorts = 10;
 constexpr int kLoadSeconds = 3;
 constexpr std::size_t kBytesPerSecond = 90909;
 
-microseconds SlicePeriod(std::size_t sliceBytes) {
-  return microseconds(static_cast<long>(1e6 * static_cast<double>(sliceBytes) / kBytesPerSecond));
+// What crosses each port's line per period: In bytes to the program, and Out bytes the
+// program writes back from the handler that received them (none: one direction only).
+struct Traffic {
+  std::size_t In = 0;
+  std::size_t Out = 0;
+};
+
+// The period in which both directions' bytes cross the line one after the other.
+microseconds PeriodOf(Traffic t) {
+  return microseconds(static_cast<long>(1e6 * static_cast<double>(t.In + t.Out) / kBytesPerSecond));
 }
 
 std::vector<std::unique_ptr<Pty>> MakePtys() {
@@ -181,12 +190,12 @@ std::vector<std::unique_ptr<Pty>> MakePtys() {
   return ptys;
 }
 
-// One far-end thread feeds every port a slice each period, as units at the line rate, and
-// when asked drains what the ports send back.
+// One far-end thread feeds every port its In bytes each period, as units at the line rate,
+// and drains what the ports send back.
 class Feeder {
  public:
-  Feeder(const std::vector<std::unique_ptr<Pty>>& ptys, std::size_t sliceBytes, bool drain)
-      : thread_([this, &ptys, sliceBytes, drain] { Run(ptys, sliceBytes, drain); }) {}
+  Feeder(const std::vector<std::unique_ptr<Pty>>& ptys, Traffic traffic)
+      : thread_([this, &ptys, traffic] { Run(ptys, traffic); }) {}
   ~Feeder() { Stop(); }
   // Returns the CPU seconds its thread used.
   double Stop() {
@@ -196,20 +205,20 @@ class Feeder {
   }
 
  private:
-  void Run(const std::vector<std::unique_ptr<Pty>>& ptys, std::size_t sliceBytes, bool drain) {
-    const std::vector<u8> slice(sliceBytes, 0x33);
+  void Run(const std::vector<std::unique_ptr<Pty>>& ptys, Traffic traffic) {
+    const std::vector<u8> slice(traffic.In, 0x33);
     std::array<u8, 8192> sink{};
     auto next = steady_clock::now();
     const double cpu0 = ThreadCpuSeconds();
     while (run_) {
       for (const auto& p : ptys) {
         (void)::write(p->master, slice.data(), slice.size());
-        if (drain) {
+        if (traffic.Out > 0) {
           while (::read(p->master, sink.data(), sink.size()) > 0) {
           }
         }
       }
-      next += SlicePeriod(sliceBytes);
+      next += PeriodOf(traffic);
       std::this_thread::sleep_until(next);
     }
     cpu_ = ThreadCpuSeconds() - cpu0;
@@ -226,38 +235,38 @@ struct LoadFigures {
   double FarEnd = 0;
   double BytesPerSecond = 0;  // received by the ten ports together
   std::size_t Chunks = 0;
+  std::size_t Answers = 0;    // writes of Out bytes, all ports
+  double Wall = 0;
+  double ProgramCpu = 0;      // seconds
   double SwitchesPerChunk = 0;
 };
 
-LoadFigures LineRateLoad(std::size_t sliceBytes, bool bothWays) {
+LoadFigures LineRateLoad(Traffic traffic) {
   const auto ptys = MakePtys();
   qx::QtEventPoster poster;
   std::vector<std::unique_ptr<qx::TComm>> comms;
   std::size_t chunks = 0;
   std::size_t total = 0;
-  for (const auto& pty : ptys) {
+  std::size_t answers = 0;
+  std::array<std::size_t, kPorts> pending{};
+  const std::vector<u8> request(traffic.Out, 0x44);
+  for (std::size_t k = 0; k < ptys.size(); ++k) {
     comms.push_back(std::make_unique<qx::TComm>(poster));
     qx::SetProgrammerLinePreset(*comms.back());
-    comms.back()->SetCommName(pty->slave);
-    comms.back()->OnReceiveData = [&](qx::TComm&, std::span<const u8> d) {
+    comms.back()->SetCommName(ptys[k]->slave);
+    // As the program does: the next request written from the handler of the reply.
+    comms.back()->OnReceiveData = [&, k](qx::TComm& c, std::span<const u8> d) {
       total += d.size();
       ++chunks;
+      if (traffic.Out == 0) return;
+      pending[k] += d.size();
+      for (; pending[k] >= traffic.In; pending[k] -= traffic.In, ++answers) c.WriteData(request);
     };
     comms.back()->OpenPort();
   }
   for (const auto& p : ptys) ::fcntl(p->master, F_SETFL, O_NONBLOCK);
-  Feeder feeder(ptys, sliceBytes, bothWays);
-  const std::vector<u8> request(sliceBytes, 0x44);
+  Feeder feeder(ptys, traffic);
   QEventLoop loop;
-  QTimer writes;
-  if (bothWays) {
-    writes.setTimerType(Qt::PreciseTimer);
-    writes.setInterval(duration_cast<milliseconds>(SlicePeriod(sliceBytes)));
-    QObject::connect(&writes, &QTimer::timeout, &loop, [&] {
-      for (auto& c : comms) c->WriteData(request);
-    });
-    writes.start();
-  }
   const double cpu0 = CpuSeconds();
   const long switches0 = ContextSwitches();
   const auto t0 = steady_clock::now();
@@ -265,7 +274,6 @@ LoadFigures LineRateLoad(std::size_t sliceBytes, bool bothWays) {
   const double wall = duration<double>(steady_clock::now() - t0).count();
   const double cpu = CpuSeconds() - cpu0;
   const long switches = ContextSwitches() - switches0;
-  writes.stop();
   const double feederCpu = feeder.Stop();
   for (auto& c : comms) c->ClosePort();
   LoadFigures f;
@@ -273,13 +281,16 @@ LoadFigures LineRateLoad(std::size_t sliceBytes, bool bothWays) {
   f.FarEnd = 100.0 * feederCpu / wall;
   f.BytesPerSecond = static_cast<double>(total) / wall;
   f.Chunks = chunks;
+  f.Answers = answers;
+  f.Wall = wall;
+  f.ProgramCpu = cpu - feederCpu;
   f.SwitchesPerChunk = chunks == 0 ? 0.0 : static_cast<double>(switches) / static_cast<double>(chunks);
   return f;
 }
 
 // The floor: a thread per port that only reads it, in a blocking read (one system call a
 // piece, less than any reader that also waits for a stop signal), under the same far end.
-double BareReadersPercent(std::size_t sliceBytes) {
+double BareReadersPercent(Traffic traffic) {
   const auto ptys = MakePtys();
   std::atomic<bool> stop{false};
   std::vector<std::thread> readers;
@@ -292,7 +303,7 @@ double BareReadersPercent(std::size_t sliceBytes) {
     });
   }
   for (const auto& p : ptys) ::fcntl(p->master, F_SETFL, O_NONBLOCK);
-  Feeder feeder(ptys, sliceBytes, false);
+  Feeder feeder(ptys, {traffic.In, 0});
   const double cpu0 = CpuSeconds();
   const auto t0 = steady_clock::now();
   std::this_thread::sleep_for(seconds(kLoadSeconds));
@@ -306,24 +317,37 @@ double BareReadersPercent(std::size_t sliceBytes) {
   return 100.0 * (cpu - feederCpu) / wall;
 }
 
-void PrintLoad(std::size_t sliceBytes, bool bothWays, bool withFloor) {
-  const LoadFigures f = LineRateLoad(sliceBytes, bothWays);
-  std::printf("ten ports at %zu bytes/s each in %s, blocks of %zu bytes: %.0f bytes/s received in all, CPU %.2f %% "
-              "of one core for the program, far end %.2f %%  [load average %s]\n",
-              kBytesPerSecond, bothWays ? "both directions" : "one direction", sliceBytes, f.BytesPerSecond, f.Program,
-              f.FarEnd, qx::bench::LoadAverage().c_str());
-  // Blocks both ways are a download's traffic; the goal is the window's during one.
-  if (bothWays)
-    std::printf("  goal it is part of: process CPU with the window < %.0f %% of one core during a download: the ten ports"
-                " alone take %.0f %% of it\n",
-                kGoalCpuPercent, 100.0 * f.Program / kGoalCpuPercent);
+// A download's traffic: a 4096-byte block to each unit, written from the handler of the
+// unit's 19-byte reply to the block before, at the line's pace.
+void PrintDownloadTraffic() {
+  const Traffic traffic{19, 4096};
+  const LoadFigures f = LineRateLoad(traffic);
+  std::printf("ten ports with a download's traffic at the line rate: each a %zu-byte block written from the handler of"
+              " the %zu-byte reply before it, a block every %.1f ms: %zu blocks written, CPU %.2f %% of one core for"
+              " the program (%.1f us a block), far end %.2f %%  [load average %s]\n",
+              traffic.Out, traffic.In, static_cast<double>(PeriodOf(traffic).count()) / 1000.0, f.Answers, f.Program,
+              f.Answers == 0 ? 0.0 : 1e6 * f.ProgramCpu / static_cast<double>(f.Answers), f.FarEnd,
+              qx::bench::LoadAverage().c_str());
+  std::printf("  goal it is part of: process CPU with the window < %.0f %% of one core during a download: the ten ports"
+              " alone take %.0f %% of it\n",
+              kGoalCpuPercent, 100.0 * f.Program / kGoalCpuPercent);
   std::printf("  %zu chunks delivered, %.2f context switches per chunk (the far end's included)\n", f.Chunks,
               f.SwitchesPerChunk);
-  if (!withFloor) return;
-  const double floor = BareReadersPercent(sliceBytes);
+}
+
+// Pieces one way, as USB adapters hand them over while a unit reads back or verifies, next
+// to the floor of this machine.
+void PrintPieces() {
+  const Traffic traffic{91, 0};
+  const LoadFigures f = LineRateLoad(traffic);
+  std::printf("ten ports at %zu bytes/s each in one direction, pieces of %zu bytes: %.0f bytes/s received in all, CPU"
+              " %.2f %% of one core for the program, far end %.2f %%  [load average %s]\n",
+              kBytesPerSecond, traffic.In, f.BytesPerSecond, f.Program, f.FarEnd, qx::bench::LoadAverage().c_str());
+  std::printf("  %zu chunks delivered, %.2f context switches per chunk (the far end's included)\n", f.Chunks,
+              f.SwitchesPerChunk);
   std::printf("  floor of this machine: ten threads that only read their port, nothing handed over: %.2f %% of "
               "one core\n",
-              floor);
+              BareReadersPercent(traffic));
 }
 
 // The far end's side of a turn-round when the answer costs nothing: a reply written, a
@@ -382,9 +406,8 @@ int main(int argc, char** argv) {
               " process CPU with the window < %.0f %% of one core\n",
               kGoalTurnRoundMedianMs, kGoalTurnRoundP99Ms, kGoalCpuPercent);
   if (only.empty() || only == "trips") RoundTrips();
-  if (only.empty() || only == "blocks") PrintLoad(4096, true, false);
-  // Small pieces are what USB adapters hand over while a unit reads back or verifies.
-  if (only.empty() || only == "pieces") PrintLoad(91, false, true);
+  if (only.empty() || only == "blocks") PrintDownloadTraffic();
+  if (only.empty() || only == "pieces") PrintPieces();
   if (only.empty() || only == "answer") AnswerFloor();
   return 0;
 }

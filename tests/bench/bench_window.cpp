@@ -32,6 +32,7 @@
 #include "programmer/FirmwareFile.h"
 #include "serial/ui/QtEventPoster.h"
 #include "tests/bench/BenchJob.h"
+#include "tests/bench/DownloadGoals.h"
 #include "tests/bench/BenchProcess.h"
 #include "tests/bench/TurnRoundClock.h"
 #include "tests/unitsim/SimFiles.h"
@@ -44,11 +45,6 @@ namespace {
 
 using qx::bench::kDownloadSize;
 using qx::bench::kLineRate;
-constexpr double kGoalSharePercent = 97.5;   // of the line rate, per unit
-constexpr double kGoalPointsUnderLimit = 0.5;  // under the stop-and-wait limit of the wire
-constexpr double kGoalTurnRoundMedianMs = 0.1;
-constexpr double kGoalTurnRoundP99Ms = 1.0;
-constexpr double kGoalCpuPercent = 4.0;
 
 // Runs Qt's loop (the window's timers and the ports' events with it) until done or the
 // time is up; done is looked at every 20 ms.
@@ -77,20 +73,15 @@ class PaintCounter : public QObject {
   std::size_t paints = 0;
 };
 
-struct Figures {
+struct Figures : qx::bench::DownloadRun {
   bool Ok = false;
-  int Units = 0;
   double LinkSeconds = 0;
-  double Wall = 0;
-  double Slowest = 0, Fastest = 1e9;  // each unit's own download, seconds
-  double Cpu = 0;                     // this process over Wall
+  double Fastest = 1e9;               // the fastest unit's own download, seconds
   double SimulatorCpu = 0;
   std::size_t LogLines = 0;           // lines the download added to the memo
   std::size_t GaugeEvents = 0;        // progress events the window's gauges showed
   std::size_t GaugePaints = 0;        // paints of the gauges
-  qx::bench::WireSummary Wire;        // what the units saw during the download
   std::size_t OwnCount = 0;           // the program's own turn-rounds timed
-  double OwnMedian = 0, OwnP99 = 0;   // of them, seconds
 };
 
 Figures Run(const std::string& exe, int units) {
@@ -205,44 +196,25 @@ Figures Run(const std::string& exe, int units) {
 void Print(const Figures& f) {
   const double slowest = kDownloadSize / f.Slowest;
   const double fastest = kDownloadSize / f.Fastest;
-  const double cpuPercent = 100.0 * f.Cpu / f.Wall;
-  std::printf("%d unit%s, 1 MiB main flash each, the window as the operator: %s\n", f.Units,
-              f.Units == 1 ? "" : "s", f.Ok ? "all succeeded" : "FAILED");
+  std::printf("%d unit%s, 1 MiB main flash each, the window as the operator: %s  [load average %s]\n", f.Units,
+              f.Units == 1 ? "" : "s", f.Ok ? "all succeeded" : "FAILED", qx::bench::LoadAverage().c_str());
   std::printf("  start-up to every unit linked (the window's timers, the designed waits): %.2f s\n", f.LinkSeconds);
   std::printf("  wall %.2f s (start to the last unit's end)\n", f.Wall);
-  std::printf("  the window meanwhile: %zu gauge value changes, %zu gauge paints, %zu log lines\n", f.GaugeEvents,
-              f.GaugePaints, f.LogLines);
-  std::printf("  process CPU %.3f s = %.2f %% of one core; simulator CPU %.3f s\n", f.Cpu, cpuPercent, f.SimulatorCpu);
-  const double share = 100.0 * slowest / kLineRate;
-  std::printf("  payload per unit %.0f bytes/s = %.1f %% of the line rate (slowest unit), %.1f %% (fastest)\n", slowest,
-              share, 100.0 * fastest / kLineRate);
-  if (!f.Wire.Found) {
-    std::printf("  the simulator gave no wire figures\n");
-    return;
-  }
-  // Stop and wait: each block's request and reply cross the line one after the other, so
-  // no program can beat the payload's share of the bytes that crossed.
-  const double wire = static_cast<double>(f.Wire.In + f.Wire.Out);
-  const double limit = 100.0 * f.Units * kDownloadSize / wire;
-  std::printf("  wire %llu bytes to the units, %llu back: stop-and-wait limit %.1f %% of the line rate\n", f.Wire.In,
-              f.Wire.Out, limit);
-  const double medianMs = 1e3 * f.OwnMedian, p99Ms = 1e3 * f.OwnP99;
+  std::printf("  the window meanwhile: %zu gauge value changes, %zu gauge paints (%.1f a second), %zu log lines\n",
+              f.GaugeEvents, f.GaugePaints, static_cast<double>(f.GaugePaints) / f.Wall, f.LogLines);
+  std::printf("  payload per unit %.0f bytes/s = %.2f %% of the line rate (slowest unit), %.2f %% (fastest)\n", slowest,
+              100.0 * slowest / kLineRate, 100.0 * fastest / kLineRate);
+  if (!f.Wire.Found) std::printf("  the simulator gave no wire figures\n");
+  qx::bench::PrintLineAndCpu(f);
+  std::printf("  simulator CPU %.3f s; the wire all told %llu bytes to the units, %llu back\n", f.SimulatorCpu,
+              f.Wire.In, f.Wire.Out);
   std::printf("  turn-round per block: median %.3f ms, p99 %.3f ms (%zu, the program's own: from the post that carried a"
               " reply's last bytes to the next request handed to the port)\n",
-              medianMs, p99Ms, f.OwnCount);
+              1e3 * f.OwnMedian, 1e3 * f.OwnP99, f.OwnCount);
   std::printf("  at the simulator: median %.3f ms, p99 %.3f ms (%zu, its reply written to the next request read; adds"
               " the terminal's hand-overs both ways, the wake-up of the program's reader and the simulator's own)\n",
               f.Wire.MedianUs / 1000.0, f.Wire.P99Us / 1000.0, f.Wire.TurnRounds);
-  std::printf("  goal: payload share >= %.1f %% of the line rate (%.1f %%): %s; within %.1f point of the stop-and-wait"
-              " limit (%.1f %%, %.1f under): %s\n",
-              kGoalSharePercent, share, qx::bench::Met(share >= kGoalSharePercent), kGoalPointsUnderLimit, limit,
-              limit - share, qx::bench::Met(limit - share <= kGoalPointsUnderLimit));
-  std::printf("  goal: the program's own turn-round median < %.1f ms (%.3f ms): %s, p99 < %.0f ms (%.3f ms): %s\n",
-              kGoalTurnRoundMedianMs, medianMs, qx::bench::Met(medianMs < kGoalTurnRoundMedianMs), kGoalTurnRoundP99Ms,
-              p99Ms, qx::bench::Met(p99Ms < kGoalTurnRoundP99Ms));
-  std::printf("  goal: process CPU with the window < %.0f %% of one core (%.2f %%): %s\n", kGoalCpuPercent, cpuPercent,
-              qx::bench::Met(cpuPercent < kGoalCpuPercent));
-  std::printf("  [load average %s]\n", qx::bench::LoadAverage().c_str());
+  std::printf("  [load average %s]\n\n", qx::bench::LoadAverage().c_str());
 }
 
 }  // namespace
@@ -270,14 +242,23 @@ int main(int argc, char** argv) {
   }
   // The window is real but needs no screen.
   if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  // The program reads its command line from the application: this benchmark's own
+  // arguments are not the program's.
+  int appArgc = 1;
+  QApplication app(appArgc, argv);
   std::printf("line rate %.0f bytes/s per unit (1,000,000 baud 8N2); simulator %s --pace; platform %s\n", kLineRate,
               exe.c_str(), qgetenv("QT_QPA_PLATFORM").constData());
   std::printf("goals: payload share >= %.1f %% of the line rate and within %.1f point of the stop-and-wait limit; the"
               " program's own turn-round median < %.1f ms, p99 < %.0f ms; process CPU with the window < %.0f %% of one"
-              " core\n",
-              kGoalSharePercent, kGoalPointsUnderLimit, kGoalTurnRoundMedianMs, kGoalTurnRoundP99Ms, kGoalCpuPercent);
+              " core at the line's pace\n\n",
+              qx::bench::kGoalSharePercent, qx::bench::kGoalPointsUnderLimit, qx::bench::kGoalTurnRoundMedianMs,
+              qx::bench::kGoalTurnRoundP99Ms, qx::bench::kGoalCpuPercent);
   const Figures f = Run(exe, units);
-  if (f.Wall > 0) Print(f);
+  qx::bench::GoalLines goals;
+  if (f.Wall > 0) {
+    Print(f);
+    qx::bench::AddDownloadGoals(goals, f, "", "cpu_share");
+  }
+  goals.Print();
   return f.Ok ? 0 : 1;
 }

@@ -85,6 +85,87 @@ INSTANTIATE_TEST_SUITE_P(
                  Format::SRec, 0x00100000, 0x7, 0x12345}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// A boot part and an application part, each made by srec_cat with its own header, count
+// and termination, joined with cat: the file loads as srec_cat reads the two parts, and a
+// part whose count disagrees with its own records is refused.
+TEST(JoinedSRecordParts, LoadByteExactAndEachCountHoldsForItsPart) {
+  QX_NEED_TOOL("srec_cat");
+  struct Part {
+    u32 offset;
+    std::size_t size;
+  };
+  const Part parts[] = {{0x10, 0x1234}, {0x4000, 0x2345}};
+  const struct {
+    const char* name;
+    const char* addressLength;
+    u32 mainStart;
+  } kinds[] = {{"S19", "2", 0}, {"S37", "4", 0x08000000}};
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    test::TempDir dir;
+    std::string joined, reference;
+    std::vector<std::string> texts;
+    for (std::size_t k = 0; k < std::size(parts); ++k) {
+      const std::string bin = dir.File("part" + std::to_string(k) + ".bin");
+      const std::string srec = dir.File("part" + std::to_string(k) + ".srec");
+      test::WriteFile(bin, test::RandomBytes(parts[k].size, static_cast<unsigned>(k + 1)));
+      const u32 addr = kind.mainStart + parts[k].offset;
+      ASSERT_EQ(test::Run(test::ToolCommand(std::string("srec_cat %IN -binary -offset %ADDR -o %OUT -motorola "
+                                                        "-address-length=") +
+                                                kind.addressLength + " -execution-start-address=%ADDR",
+                                            bin, srec, addr)),
+                0);
+      const std::vector<u8> bytes = test::ReadFile(srec);
+      texts.emplace_back(bytes.begin(), bytes.end());
+      ASSERT_TRUE(texts.back().starts_with("S0")) << texts.back();
+      ASSERT_NE(texts.back().find("\nS5"), std::string::npos) << texts.back();
+      ASSERT_NE(texts.back().find(std::string("\nS") + static_cast<char>('0' + 11 - std::stoi(kind.addressLength))),
+                std::string::npos)
+          << texts.back();
+      joined += texts.back();
+      reference += " " + srec + " -motorola";
+    }
+    test::WriteText(dir.File("joined.srec"), joined);
+    const u32 first = kind.mainStart + parts[0].offset;
+    const u32 end = kind.mainStart + parts[1].offset + static_cast<u32>(parts[1].size);
+    // The parts together (in parentheses: srec_cat's filters bind to the input before them).
+    ASSERT_EQ(test::Run(test::ToolCommand("srec_cat '('" + reference + " ')' -fill 0xFF %ADDR " + std::to_string(end) +
+                                              " -offset -%ADDR -o %OUT -binary",
+                                          "", dir.File("reference.bin"), first)),
+              0);
+    const std::vector<u8> expected = test::ReadFile(dir.File("reference.bin"));
+    ASSERT_EQ(expected.size(), end - first);
+
+    auto chip = ChipAt(kind.mainStart);
+    test::RecordingOperator op;
+    u32 start = 0, last = 0, sum = 0;
+    const ObjectReadResult read = LoadSRecordFile(*chip, dir.File("joined.srec"), start, last, sum, op);
+    EXPECT_TRUE(read.Complete());
+    EXPECT_TRUE(op.messages.empty());
+    EXPECT_EQ(start, first);
+    EXPECT_EQ(last, end - 1);
+    const auto image = std::span<const u8>(chip->MainFlashImage).subspan(parts[0].offset, expected.size());
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), image.begin()));
+
+    // The second part's count one more than its records, its checksum made to agree.
+    std::string wrong = texts[1];
+    const std::size_t at = wrong.find("\nS5") + 1;
+    const std::size_t eol = wrong.find_first_of("\r\n", at);
+    const u32 count = static_cast<u32>(std::stoul(wrong.substr(at + 4, eol - at - 6), nullptr, 16)) + 1;
+    char record[16];
+    std::snprintf(record, sizeof record, "S503%04X%02X", count,
+                  static_cast<unsigned>(~(3 + (count >> 8) + count) & 0xFF));
+    wrong.replace(at, eol - at, record);
+    test::WriteText(dir.File("wrong.srec"), texts[0] + wrong);
+    chip = ChipAt(kind.mainStart);
+    const ObjectReadResult refused = LoadSRecordFile(*chip, dir.File("wrong.srec"), start, last, sum, op);
+    EXPECT_TRUE(refused.Refused());
+    EXPECT_TRUE(refused.CountMismatch);
+    EXPECT_EQ(refused.DeclaredCount, count);
+    EXPECT_EQ(refused.CountedRecords, count - 1);
+  }
+}
+
 struct SaveCase {
   const char* name;
   Format format;

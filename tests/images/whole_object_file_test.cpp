@@ -58,6 +58,7 @@ TEST(WholeObjectFile, ReadResultTellsWhatWasWrong) {
   badDigit[hex.find('\n') + 12] = 'G';  // a data digit of line 2
   std::string srecBadDigit = srec;
   srecBadDigit[14] = 'z';
+  const std::string header = "S00600004844521B\n";
   const std::string hexOutOfChip = ":020000043000CA\n:0100000011EE\n";  // 0x30000000
   const std::string srecOutOfChip = "S3060900000011DF\n";              // 0x09000000
 
@@ -113,6 +114,20 @@ TEST(WholeObjectFile, ReadResultTellsWhatWasWrong) {
       {"srec 24-bit count disagrees", Format::SRec, srecBody + CountRecord(0x10003, '6') + "\n", 0, 0, false, false,
        true, false, {}},
       {"srec count before the records", Format::SRec, CountRecord(3) + "\n" + srec, 0, 0, true, false, true, false, {}},
+      // Files joined one after the other: each part counts its own records, from its header
+      // or from the termination before it.
+      {"srec parts joined, each with its header and count", Format::SRec,
+       header + srecBody + CountRecord(3) + "\nS70500000000FA\n" + header + srecBody + CountRecord(3) + "\nS70500000000FA\n",
+       0, 0, true, false, false, false, {}},
+      {"srec parts joined, the second without a header", Format::SRec,
+       srecBody + CountRecord(3) + "\nS70500000000FA\n" + srecBody + CountRecord(3) + "\n", 0, 0, true, false, false,
+       false, {}},
+      {"srec parts joined, the second's count disagrees", Format::SRec,
+       header + srecBody + CountRecord(3) + "\nS70500000000FA\n" + header + srecBody + CountRecord(6) + "\nS70500000000FA\n",
+       0, 0, true, false, true, false, {}},
+      {"srec parts joined, the first's count disagrees", Format::SRec,
+       header + srecBody + CountRecord(2) + "\nS70500000000FA\n" + header + srecBody + CountRecord(3) + "\nS70500000000FA\n",
+       0, 0, true, false, true, false, {}},
       {"srec without termination", Format::SRec, srecBody, 0, 0, false, false, false, false, {}},
       {"srec termination cut short", Format::SRec, srecBody + "S7050000\n", 0, 0, false, false, false, false, {}},
       {"srec bad digit", Format::SRec, srecBadDigit, 1, 0, true, false, false, false, {"Line 1 Data Error : 8."}},

@@ -176,10 +176,12 @@ SimUnit::Reply SimUnit::Handle(const Bytes& p) {
       driver_.assign(payload.begin(), payload.end());
       return StatusReply(command, kAck);
     case 0x55:
+      ++stats_.DownloadBlocks;
       if (n != 4096 || at + 4096 > job_.size()) return StatusReply(command, kFlashError);
       std::copy(payload.begin(), payload.end(), job_.begin() + static_cast<std::ptrdiff_t>(at));
       return StatusReply(command, kAck);
     case 0x5A:
+      ++stats_.DownloadBlocks;
       if (n != 4096 || at + 4096 > eepJob_.size()) return StatusReply(command, kFlashError);
       std::copy(payload.begin(), payload.end(), eepJob_.begin() + static_cast<std::ptrdiff_t>(at));
       return StatusReply(command, kAck);

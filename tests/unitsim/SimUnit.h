@@ -49,6 +49,7 @@ struct UnitStats {
   std::uint32_t Probes = 0;
   std::map<std::uint8_t, std::uint32_t> ByCommand;
   std::uint32_t FirmwareBlocks = 0;
+  std::uint32_t DownloadBlocks = 0;  // main-flash and data-flash download blocks answered
   bool FirmwareEnded = false;
   std::uint32_t FirmwareUpgrades = 0;  // upgrades ended with the end command
   bool Restarted = false;

@@ -151,11 +151,14 @@ void UnitSimulator::Run(Runner& r, int stopFd) {
     }
     const auto now = Clock::now();
     bool pace = false;
+    bool downloadBlock = false;
     UnitOutput out;
     {
       std::lock_guard lock(r.Mutex);
       pace = r.Unit.Config().Pace;
+      const std::uint32_t blocks = r.Unit.Stats().DownloadBlocks;
       out = r.Unit.Receive(std::span<const std::uint8_t>(buffer.data(), static_cast<std::size_t>(n)));
+      downloadBlock = r.Unit.Stats().DownloadBlocks != blocks;
       r.Wire.BytesIn += static_cast<std::uint64_t>(n);
       if (replied) r.Wire.TurnRoundUs.push_back(std::chrono::duration<double, std::micro>(now - repliedAt).count());
     }
@@ -180,6 +183,11 @@ void UnitSimulator::Run(Runner& r, int stopFd) {
     if (written && !out.Writes.empty()) {
       repliedAt = Clock::now();
       replied = true;
+      if (downloadBlock) {
+        std::lock_guard lock(r.Mutex);
+        r.Wire.DownloadIn = r.Wire.BytesIn;
+        r.Wire.DownloadOut = r.Wire.BytesOut;
+      }
     }
     if (out.HangUp) {
       std::lock_guard lock(r.Mutex);
@@ -278,19 +286,24 @@ std::string SummaryLine(std::size_t k, const UnitStats& s) {
 namespace qx::sim {
 
 std::string WireSummaryLine(std::vector<WireFigures> units) {
-  std::uint64_t in = 0, out = 0;
+  std::uint64_t in = 0, out = 0, downloadIn = 0, downloadOut = 0;
   std::vector<double> all;
   for (const WireFigures& w : units) {
     in += w.BytesIn;
     out += w.BytesOut;
+    downloadIn += w.DownloadIn;
+    downloadOut += w.DownloadOut;
     all.insert(all.end(), w.TurnRoundUs.begin(), w.TurnRoundUs.end());
   }
   std::sort(all.begin(), all.end());
   const double median = all.empty() ? 0 : all[all.size() / 2];
   const double p99 = all.empty() ? 0 : all[std::min(all.size() - 1, all.size() * 99 / 100)];
-  std::array<char, 160> line{};
-  std::snprintf(line.data(), line.size(), "wire: in %llu out %llu bytes, %zu turn-rounds, median %.1f us, p99 %.1f us",
-                static_cast<unsigned long long>(in), static_cast<unsigned long long>(out), all.size(), median, p99);
+  std::array<char, 256> line{};
+  std::snprintf(line.data(), line.size(),
+                "wire: in %llu out %llu bytes, %zu turn-rounds, median %.1f us, p99 %.1f us; up to each unit's last"
+                " download block reply: in %llu out %llu bytes",
+                static_cast<unsigned long long>(in), static_cast<unsigned long long>(out), all.size(), median, p99,
+                static_cast<unsigned long long>(downloadIn), static_cast<unsigned long long>(downloadOut));
   return line.data();
 }
 

@@ -22,6 +22,10 @@ struct WireFigures {
   std::uint64_t BytesIn = 0;
   std::uint64_t BytesOut = 0;
   std::vector<double> TurnRoundUs;
+  // BytesIn and BytesOut as they stood when the reply to the last download block had been
+  // written: a download's own requests and replies, without what the unit sends later.
+  std::uint64_t DownloadIn = 0;
+  std::uint64_t DownloadOut = 0;
 };
 
 class UnitSimulator {
@@ -65,8 +69,8 @@ class UnitSimulator {
 
 // One summary line of what unit k received.
 std::string SummaryLine(std::size_t k, const UnitStats& s);
-// One line of every unit's wire figures together: bytes each way and the turn-round's
-// median and 99th percentile.
+// One line of every unit's wire figures together: bytes each way, the turn-round's median
+// and 99th percentile, and the bytes each way up to each unit's last download block reply.
 std::string WireSummaryLine(std::vector<WireFigures> units);
 
 }  // namespace qx::sim

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <set>
 
 #include "base/MessageLog.h"
@@ -19,18 +20,25 @@ namespace {
 
 using test::WindowTest;
 
-// The paints of a widget: what it showed at each.
+// The paints of a widget: what it showed at each, and how often what it showed changed
+// from one paint to the next.
 class PaintWatch : public QObject {
  public:
   PaintWatch(QWidget& widget, std::function<int()> showing) : shown_(std::move(showing)) { widget.installEventFilter(this); }
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) shown.insert(shown_());
+    if (event->type() != QEvent::Paint) return false;
+    const int now = shown_();
+    shown.insert(now);
+    if (!last || *last != now) ++changes;
+    last = now;
     return false;
   }
   std::set<int> shown;
+  int changes = 0;
 
  private:
   std::function<int()> shown_;
+  std::optional<int> last;
 };
 
 class GaugePainting : public WindowTest {
@@ -54,6 +62,49 @@ class GaugePainting : public WindowTest {
   }
 
   MessageLog log{[] { return std::string("12:00:00"); }};
+
+  // A unit's progress changing every 2 ms, each change visible, with a new log line every
+  // tenth change, and the paints of its gauge and of the memo meanwhile.
+  struct Stream {
+    static constexpr int kMax = 1000;
+    Stream(GaugePainting& of, u8 k)
+        : test(of), unit(k), gauge(of.Bar(k)), bar(gauge, [this] { return gauge.value(); }),
+          memo(*of.Memo().viewport(), [&of] { return of.Memo().document()->blockCount(); }) {
+      test.window.UnitStepBegan(unit, StepBlankCheck, {0, kMax, GaugeState::Running});
+      test.window.RepaintViews();
+      started = ServeUntil([this] { return gauge.maximum() == kMax; });
+    }
+    // Streams until done(changes made) holds when looked at, before each change; returns
+    // the changes made.
+    int Run(const std::function<bool(int)>& done) {
+      if (!started) return 0;
+      int changes = 0;
+      QEventLoop loop;
+      QTimer timer;
+      timer.setInterval(2);
+      QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+        if (done(changes)) {
+          loop.quit();
+          return;
+        }
+        ++changes;
+        test.window.UnitProgress(unit, {changes % kMax, kMax, GaugeState::Running});
+        if (changes % 10 == 0) test.log.AddInfoLine("line " + std::to_string(changes));
+      });
+      timer.start();
+      loop.exec();
+      return changes;
+    }
+    // Both painted with three different contents.
+    bool Shown() const { return bar.shown.size() >= 3 && memo.shown.size() >= 3; }
+
+    GaugePainting& test;
+    u8 unit;
+    QProgressBar& gauge;
+    bool started = false;
+    PaintWatch bar;
+    PaintWatch memo;
+  };
 };
 
 TEST_F(GaugePainting, AGaugeIsPaintedOnlyWhenWhatItShowsChanges) {
@@ -91,41 +142,38 @@ TEST_F(GaugePainting, AGaugeIsPaintedOnlyWhenWhatItShowsChanges) {
 }
 
 TEST_F(GaugePainting, GaugesAndTheLogArePaintedWhileProgressKeepsComing) {
-  // A unit's progress changes every 2 ms, each change visible, with a new log line every
-  // tenth change: the gauge and the memo are to be painted during the stream, at their
-  // pace. The stream ends once both have been painted with three different contents, or
-  // after a generous number of changes.
-  QProgressBar& bar = Bar(2);
-  QPlainTextEdit& memo = Memo();
-  constexpr int kMax = 1000;
+  // The gauge and the memo are to be painted during the stream, at their pace. The stream
+  // ends once both have been painted with three different contents, or after a generous
+  // number of changes.
   constexpr int kLimit = 4000;
-  window.UnitStepBegan(2, StepBlankCheck, {0, kMax, GaugeState::Running});
-  window.RepaintViews();
-  ASSERT_TRUE(ServeUntil([&] { return bar.maximum() == kMax; }));
-  PaintWatch barPaints(bar, [&] { return bar.value(); });
-  PaintWatch memoPaints(*memo.viewport(), [&] { return memo.document()->blockCount(); });
+  Stream stream(*this, 2);
+  const int changes = stream.Run([&](int made) { return stream.Shown() || made >= kLimit; });
+  EXPECT_TRUE(stream.Shown()) << changes << " changes; the gauge painted " << stream.bar.shown.size()
+                              << " values, the memo " << stream.memo.shown.size() << " line counts";
+}
 
-  int changes = 0;
-  bool seen = false;
-  QEventLoop loop;
-  QTimer stream;
-  stream.setInterval(2);
-  QObject::connect(&stream, &QTimer::timeout, &loop, [&] {
-    seen = barPaints.shown.size() >= 3 && memoPaints.shown.size() >= 3;
-    if (seen || changes >= kLimit) {
-      loop.quit();
-      return;
-    }
-    ++changes;
-    window.UnitProgress(2, {changes % kMax, kMax, GaugeState::Running});
-    if (changes % 10 == 0) log.AddInfoLine("line " + std::to_string(changes));
+TEST_F(GaugePainting, GaugesAndTheLogArePaintedNoMoreOftenThanTheirPace) {
+  // For at least 2 s and until the gauge and the memo have each been painted with a few
+  // contents: they show the stream while it runs, but never change faster than the pace,
+  // which is slower than a block ends at the line's rate (about 46 ms). The bound is on how
+  // often, so a loaded machine only makes it easier.
+  constexpr auto kPace = std::chrono::milliseconds(100);
+  constexpr auto kAtLeast = std::chrono::seconds(2);
+  Stream stream(*this, 5);
+  const auto start = std::chrono::steady_clock::now();
+  auto end = start;
+  int barChanges = 0, memoChanges = 0;
+  const int changes = stream.Run([&](int) {
+    end = std::chrono::steady_clock::now();
+    barChanges = stream.bar.changes;
+    memoChanges = stream.memo.changes;
+    return (stream.Shown() && end - start >= kAtLeast) || end - start >= std::chrono::seconds(60);
   });
-  stream.start();
-  loop.exec();
-  stream.stop();
-
-  EXPECT_TRUE(seen) << changes << " changes; the gauge painted " << barPaints.shown.size()
-                    << " values, the memo " << memoPaints.shown.size() << " line counts";
+  ASSERT_TRUE(stream.Shown()) << changes << " changes";
+  // One change at the start, then at most one a pace.
+  const double paces = std::chrono::duration<double>(end - start) / kPace;
+  EXPECT_LE(barChanges, paces + 1) << changes << " progress changes";
+  EXPECT_LE(memoChanges, paces + 1) << changes / 10 << " log lines";
 }
 
 }  // namespace

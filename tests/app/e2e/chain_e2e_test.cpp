@@ -272,7 +272,7 @@ TEST(CommandFaults, AtTheFirstMiddleAndLastRequestOfEachCommand) {
     }
     bool Do(const Command& c) {
       if (rig.st->StartWritingCommand(c.start, c.rule).count() != 2) return false;
-      return rig.RunUntil([&] { return !rig.U(0).Busy && !rig.U(1).Busy; }, 8000);
+      return rig.RunUntil([&] { return !rig.U(0).Busy && !rig.U(1).Busy; });
     }
   };
   for (const Command& c : commands) {
@@ -309,7 +309,7 @@ TEST(CommandFaults, AtTheFirstMiddleAndLastRequestOfEachCommand) {
       const std::size_t ends1 = run.rig.op.Ends(1).size();
       run.rig.sim->SetFaults(1, {{sim::FaultKind::Status, before + at, kCode}});
       ASSERT_TRUE(run.Do(c));
-      run.rig.RunUntil([] { return false; }, 20);  // anything more would arrive meanwhile
+      run.rig.RunTicks(20);  // anything more would arrive meanwhile
       const auto failed = run.rig.op.Ends(1);
       ASSERT_EQ(failed.size(), ends1 + 1);
       EXPECT_FALSE(failed.back().ok);

@@ -342,7 +342,7 @@ TEST(FrameStation, OffLineStartSendsExactlyOneRestartToEveryUnit) {
     }
     return true;
   }));
-  rig.RunUntil([] { return false; }, 20);  // anything more would arrive meanwhile
+  rig.RunTicks(20);  // anything more would arrive meanwhile
   for (std::size_t k = 0; k < 3; ++k) {
     SCOPED_TRACE(k);
     EXPECT_EQ(rig.sim->Stats(k).ByCommand.at(CmdRestart), 1u);

@@ -1,13 +1,16 @@
 #pragma once
 // A station in a fresh program folder, with simulated units on pseudo-terminals named by
-// its "ConfigQlt.ini", a pumped event queue, a recording operator and a sleeper that only
-// records. RunUntil serves port events and ticks the two timers by the time that really
-// passed (TimerTicks), until what it waits for shows.
+// its "ConfigQlt.ini", a pumped event queue, a recording operator and a sleeper that records
+// each wait and waits it as the program does (the units go on answering meanwhile: the wait
+// before a re-search is what gives a unit slow to answer its first probe its time). RunUntil
+// serves port events and ticks the two timers by the time that really passed (TimerTicks),
+// until what it waits for shows.
 #include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Station.h"
@@ -33,6 +36,7 @@ class StationRig : public SimulatedFolder {
                                                     [this](int ms) {
                                                       sleeps.push_back(ms);
                                                       if (onSleep) onSleep(ms);
+                                                      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
                                                     },
                                                 .Clock = [] { return std::string("12:34:56"); },
                                                 .Scan = scan,

@@ -2,7 +2,7 @@
 // The real program (window, station, start forms, controller) in a fresh program folder,
 // with simulated units on pseudo-terminals named by its "ConfigQlt.ini". Message boxes and
 // modal dialogs are answered at once from queues (never a real modal wait), the GUI-thread
-// waits only record, and RunUntil serves Qt's events (the ports' posts among them) and the
+// waits are recorded and waited as the program waits them, and RunUntil serves Qt's events (the ports' posts among them) and the
 // window's two timers: the rig ticks them by hand, by the time that really passed
 // (TimerTicks), so they fire nowhere else.
 #include <QApplication>
@@ -15,6 +15,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/ui/MainFrame.h"
@@ -41,6 +42,7 @@ class ProgramRig : public SimulatedFolder {
     setup.Sleep = [this](int ms) {
       sleeps.push_back(ms);
       if (onSleep) onSleep(ms);
+      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     };
     setup.Clock = [] { return std::string("12:34:56"); };
     setup.Scan.SysfsRoot = dir.File("no-sysfs");  // no adapters of the test machine

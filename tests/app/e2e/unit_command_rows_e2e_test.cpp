@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/UnitCommands.h"
+#include "programmer/CommandCodes.h"
 #include "tests/app/ChipJobSupport.h"
 #include "tests/app/e2e/station_fixture.h"
 
@@ -54,8 +55,18 @@ class UnitCommandRows : public ::testing::TestWithParam<UnitCommand> {
   // The requests of each kind the unit received while the command ran to its end.
   std::map<int, u32> Run(UnitCommand command) {
     const std::map<u8, u32> before = rig.sim->Stats(0).ByCommand;
+    const auto restarts = [&] {
+      const auto st = rig.sim->Stats(0);
+      return st.ByCommand.count(CmdRestart) != 0 ? st.ByCommand.at(CmdRestart) : 0u;
+    };
+    const u32 restartsBefore = restarts();
     rig.st->RunUnitCommand(command, View());
     EXPECT_TRUE(rig.RunUntil([&] { return rig.st->BusyUnits().none(); }));
+    // The download's last request, the restart, is not awaited: it reaches the unit after
+    // the step ended.
+    if (command == UnitCommand::Download) {
+      EXPECT_TRUE(rig.RunUntil([&] { return restarts() > restartsBefore; }));
+    }
     std::map<int, u32> sent;  // by command code
     for (const auto& [code, count] : rig.sim->Stats(0).ByCommand) {
       const auto was = before.find(code);

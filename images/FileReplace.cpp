@@ -31,12 +31,20 @@ class Fd {
   int fd_;
 };
 
-// The file a path names, through a symbolic link, so that the link itself stays.
+// The file a path names through symbolic links, so that the links stay: each relative link
+// is read from its own folder (the library's weakly_canonical reads a link to a file not
+// there yet from the folder above), and a link to a file not there yet names where it is to
+// be. Empty for a chain longer than the system follows, a loop.
 std::string ResolvedTarget(const std::string& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_symlink(path, ec)) return path;
-  const auto target = std::filesystem::weakly_canonical(path, ec);
-  return ec ? path : target.string();
+  constexpr int kMostLinks = 40;
+  std::filesystem::path p = path;
+  for (int links = 0; links <= kMostLinks; ++links) {
+    std::error_code ec;
+    const std::filesystem::path to = std::filesystem::read_symlink(p, ec);
+    if (ec) return p.string();  // no link: the file itself
+    p = to.is_absolute() ? to : p.parent_path() / to;
+  }
+  return {};
 }
 
 mode_t NewFileMode(const std::string& target) {
@@ -49,8 +57,9 @@ mode_t NewFileMode(const std::string& target) {
 
 }  // namespace
 
-ReplacingFile::ReplacingFile(const std::string& path)
-    : path_(path), target_(ResolvedTarget(path)), temp_(target_ + ".XXXXXX") {
+ReplacingFile::ReplacingFile(const std::string& path) : path_(path), target_(ResolvedTarget(path)) {
+  if (target_.empty()) throw EInOutError(WithSystemReason(Tx(TextId::FileCreateError, path), ELOOP));
+  temp_ = target_ + ".XXXXXX";
   fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
   if (fd_ < 0) throw EInOutError(WithSystemReason(Tx(TextId::FileCreateError, path), errno));
   if (::fchmod(fd_, NewFileMode(target_)) != 0) Fail(errno);

@@ -21,8 +21,9 @@ class ReplacingFile final : public ByteSink {
  public:
   static constexpr std::size_t PieceSize = 64 * 1024;
 
-  // Creates the temporary file beside path (beside its target when path is a symbolic
-  // link, so that the link stays); it takes the mode of the file it replaces.
+  // Creates the temporary file beside path (beside the file it names when path is a
+  // symbolic link, also one not there yet, so that the link stays; a loop of links throws);
+  // it takes the mode of the file it replaces.
   explicit ReplacingFile(const std::string& path);
   // Without Commit the temporary is removed and path is left as it was.
   ~ReplacingFile() override;

@@ -2,7 +2,8 @@
 # Installs what is needed, builds with warnings as errors and runs every test through the
 # CMake presets: the release build (both executables, all tests), an AddressSanitizer + UBSan
 # build, a ThreadSanitizer build of the serial tests, and a short run of each fuzz target
-# (each from the seeds the test fixtures write).
+# (each from the seeds the test fixtures write). Every stage runs, whatever the ones before
+# it came to; the end lists how each stage ended, and the status is non-zero when any failed.
 #   QX_BUILD_JOBS   parallel compile jobs (default: every core, $(nproc))
 set -euo pipefail
 [ $# -eq 0 ] || { echo "usage: $0   (QX_BUILD_JOBS=N sets the compile jobs)" >&2; exit 2; }
@@ -15,7 +16,7 @@ export QX_REQUIRE_TOOLS=1
 
 build() {  # preset [targets...]
   local preset=$1; shift
-  cmake --preset "$preset" >/dev/null
+  cmake --preset "$preset" >/dev/null || return
   if [ $# -gt 0 ]; then
     cmake --build --preset "$preset" -j "$jobs" --target "$@"
   else
@@ -25,6 +26,7 @@ build() {  # preset [targets...]
 
 passed=0
 failed=0
+outcome=""  # how the stage that ran last ended
 run_ctest() {  # preset: runs its tests and adds their counts to the totals
   local log rc=0 line total bad
   log=$(mktemp)
@@ -36,32 +38,51 @@ run_ctest() {  # preset: runs its tests and adds their counts to the totals
     bad=$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<<"$line")
     passed=$((passed + total - bad))
     failed=$((failed + bad))
+    outcome="$((total - bad)) of $total tests passed"
+  else
+    outcome="no test count (ctest status $rc)"
   fi
-  if [ "$rc" -ne 0 ]; then
-    echo "$passed passed, $failed failed"
-    exit "$rc"
+  return "$rc"
+}
+
+built_whole() {  # preset: what its build must have made besides the tests
+  [ "$1" != release ] || { test -x build/release/app/qx740vrd && test -x build/release/app/qx740vrd-zh; }
+}
+
+# Each stage is a build and its tests; its line in the summary says which of them failed.
+summary=()
+stages_failed=0
+stage() {  # title preset [targets...]
+  local title=$1 preset=$2; shift 2
+  echo "== $title"
+  outcome=""
+  if ! build "$preset" "$@"; then
+    summary+=("FAILED  $title: the build failed, no test ran")
+    stages_failed=$((stages_failed + 1))
+  elif ! built_whole "$preset"; then
+    summary+=("FAILED  $title: an executable is missing after the build")
+    stages_failed=$((stages_failed + 1))
+  elif run_ctest "$preset"; then
+    summary+=("passed  $title: $outcome")
+  else
+    summary+=("FAILED  $title: $outcome")
+    stages_failed=$((stages_failed + 1))
   fi
 }
 
-echo "== release build (English and Chinese executables, tests)"
-build release
-test -x build/release/app/qx740vrd
-test -x build/release/app/qx740vrd-zh
-run_ctest release
+fuzz_targets=(write_fuzz_seeds)
+for src in tests/fuzz/fuzz_*.cpp; do fuzz_targets+=("$(basename "$src" .cpp)"); done
 
-echo "== AddressSanitizer + UBSan build"
-build asan
-run_ctest asan
+stage "release build (English and Chinese executables, tests)" release
+stage "AddressSanitizer + UBSan build" asan
+stage "ThreadSanitizer build of the serial tests" tsan serial_tests
+stage "fuzz targets, a short run each" fuzz "${fuzz_targets[@]}"
 
-echo "== ThreadSanitizer build of the serial tests"
-build tsan serial_tests
-run_ctest tsan
-
-echo "== fuzz targets, a short run each"
-names=(write_fuzz_seeds)
-for src in tests/fuzz/fuzz_*.cpp; do names+=("$(basename "$src" .cpp)"); done
-build fuzz "${names[@]}"
-run_ctest fuzz
-
+echo "== summary"
+printf '%s\n' "${summary[@]}"
+echo "$passed tests passed, $failed failed"
+if [ "$stages_failed" -ne 0 ]; then
+  echo "$stages_failed of ${#summary[@]} stages failed"
+  exit 1
+fi
 echo "== all stages passed"
-echo "$passed passed, $failed failed"

@@ -1,7 +1,8 @@
 #include "app/ui/HexGridFont.h"
 
-#include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetricsF>
+#include <QStringList>
 #include <array>
 
 namespace qx {
@@ -19,10 +20,20 @@ QFont SizedLike(QFont f, const QFont& like) {
   return f;
 }
 
+// Whether the grids' characters (the printable ASCII ones) all advance by one width.
+bool MeasuresOneWidth(const QFont& f) {
+  const QFontMetricsF fm(f);
+  const qreal width = fm.horizontalAdvance(QChar(u' '));
+  for (char16_t c = u'!'; c <= u'~'; ++c) {
+    if (fm.horizontalAdvance(QChar(c)) != width) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-QFont HexGridFont(const QFont& like) {
-  const QFont system = SizedLike(QFontDatabase::systemFont(QFontDatabase::FixedFont), like);
+QFont HexGridFont(const QFont& like, const QFont& systemFixed) {
+  const QFont system = SizedLike(systemFixed, like);
   if (QFontInfo(system).fixedPitch()) return system;
   for (const char* face : kFixedFaces) {
     const QString family = QString::fromLatin1(face);
@@ -30,6 +41,11 @@ QFont HexGridFont(const QFont& like) {
     const QFont f = SizedLike(QFont(family), like);
     const QFontInfo used(f);
     if (used.family() == family && used.fixedPitch()) return f;
+  }
+  if (MeasuresOneWidth(system)) return system;
+  for (const QString& family : QFontDatabase::families()) {
+    const QFont f = SizedLike(QFont(family), like);
+    if (MeasuresOneWidth(f)) return f;
   }
   return system;
 }

@@ -2,8 +2,10 @@
 // convert back to the same bytes with objcopy.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <numeric>
 #include <ostream>
+#include <sstream>
 
 #include "tests/images/ObjectFileFixture.h"
 #include "images/IntelHexFile.h"
@@ -207,6 +209,62 @@ INSTANTIATE_TEST_SUITE_P(Writers, ConvertedBackByObjcopy,
                                            SaveCase{"s2", Format::SRec, 0x00100000, 0x11, 0x10001},
                                            SaveCase{"s3", Format::SRec, 0x08000000, 0x1234, 0x23457}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// What objcopy reads from an Intel HEX file: each byte at its address, from the S3 records
+// it converts the file into.
+std::map<u32, u8> ObjcopyReading(const test::TempDir& dir, const std::string& hexFile) {
+  const std::string s3 = dir.File("read-by-objcopy.s3");
+  EXPECT_EQ(test::Run("objcopy -I ihex -O srec --srec-forceS3 " + hexFile + " " + s3), 0);
+  std::map<u32, u8> bytes;
+  const auto hex = [](const std::string& line, std::size_t at, std::size_t digits) {
+    return static_cast<u32>(std::stoul(line.substr(at, digits), nullptr, 16));
+  };
+  std::istringstream lines(test::ReadText(s3));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("S3", 0) != 0) continue;
+    const u32 count = hex(line, 2, 2);  // address, data and check
+    const u32 address = hex(line, 4, 8);
+    for (u32 i = 0; i + 5 < count; ++i) bytes[address + i] = static_cast<u8>(hex(line, 12 + 2 * i, 2));
+  }
+  return bytes;
+}
+
+// Saves whose records meet the 64 KiB boundaries in every way: objcopy reads every byte at
+// its own address and nothing else.
+TEST(HexSavesAcrossBoundaries, ObjcopyReadsEachByteAtItsAddress) {
+  QX_NEED_TOOL("objcopy");
+  const struct {
+    const char* name;
+    u32 mainStart;
+    u32 first;
+    u32 size;
+  } cases[] = {
+      {"ending on a boundary", 0x08000000, 0x0800F000, 0x1000},
+      {"from the last byte before a boundary", 0x08000000, 0x0800FFFF, 2},
+      {"the last byte before a boundary alone", 0x08000000, 0x0801FFFF, 1},
+      {"from a boundary", 0x08000000, 0x08010000, 0x100},
+      {"a record cut short by a boundary", 0x08000000, 0x0800FFE1, 0x40},
+      {"over three boundaries", 0x08000000, 0x0800FFF0, 0x20020},
+      {"from below 64 KiB across the first boundary", 0, 0xFFF0, 0x20},
+      {"the first 64 KiB whole", 0, 0, 0x10000},
+      {"the first 64 KiB and a byte", 0, 0, 0x10001},
+  };
+  unsigned seed = 40;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    auto chip = ChipAt(c.mainStart);
+    const auto data = test::RandomBytes(c.size, seed++);
+    std::copy(data.begin(), data.end(), chip->MainFlashImage.begin() + (c.first - c.mainStart));
+    SaveIntelHexFile(*chip, dir.File("ours.hex"), c.first, c.first + c.size - 1);
+    std::map<u32, u8> expected;
+    for (u32 i = 0; i < c.size; ++i) expected[c.first + i] = data[i];
+    const std::map<u32, u8> read = ObjcopyReading(dir, dir.File("ours.hex"));
+    EXPECT_TRUE(read == expected) << "objcopy read " << read.size() << " bytes from 0x" << std::hex
+                                  << (read.empty() ? 0 : read.begin()->first) << ", saved " << std::dec << c.size
+                                  << " from 0x" << std::hex << c.first;
+  }
+}
 
 }  // namespace
 }  // namespace qx

@@ -45,16 +45,14 @@ struct BatchRun {
   std::string ResultPath() const { return rig.dir.File("ResDW.Txt"); }
   bool ResultWritten() const { return std::filesystem::exists(ResultPath()); }
   // Every unit in use has ended its chain (or the run gave up waiting).
-  bool AllDone(int rounds = 8000) {
-    return rig.RunUntil(
-        [&] {
-          if (rig.st->BatchUnits().count() != units) return false;
-          for (u8 k = 0; k < units; ++k) {
-            if (rig.U(k).Busy) return false;
-          }
-          return true;
-        },
-        rounds);
+  bool AllDone() {
+    return rig.RunUntil([&] {
+      if (rig.st->BatchUnits().count() != units) return false;
+      for (u8 k = 0; k < units; ++k) {
+        if (rig.U(k).Busy) return false;
+      }
+      return true;
+    });
   }
   u32 Requests(u8 k, u8 command) const {
     const auto st = rig.sim->Stats(k);
@@ -80,7 +78,7 @@ TEST(Batch, WithOffEveryUnitTakesTheProjectThenTheResultFileIsWrittenAndTheProgr
     run.Start({job.Path, off});
     ASSERT_TRUE(run.rig.RunUntil([&] { return run.rig.op.closeRequests > 0; }));
     EXPECT_TRUE(writtenBeforeClose);
-    run.rig.RunUntil([] { return false; }, 20);
+    run.rig.RunTicks(20);
     EXPECT_EQ(run.rig.op.closeRequests, 1);
     EXPECT_TRUE(run.rig.op.messages.empty());
     for (u8 k = 0; k < 3; ++k) {
@@ -121,7 +119,7 @@ TEST(Batch, WithoutOffEveryUnitGetsTheRestartAndTheProgramStaysOpen) {
     }
     return true;
   }));
-  run.rig.RunUntil([] { return false; }, 20);
+  run.rig.RunTicks(20);
   for (u8 k = 0; k < 3; ++k) {
     ExpectUnitHoldsTheJob(*run.rig.sim, k, 3, job);
     EXPECT_EQ(run.Requests(k, CmdRestart), 1u);
@@ -172,7 +170,7 @@ TEST(Batch, FailedUnitsLeaveNoResultFileAndARepeatedSuccessCountsOnce) {
   run.rig.st->StartChain(2, StartDownloadChipData, AutoChainRule::Keep);
   ASSERT_TRUE(run.AllDone());
   EXPECT_GE(run.rig.st->DownloadOkCount(), run.rig.st->LinkedCount());
-  run.rig.RunUntil([] { return false; }, 20);
+  run.rig.RunTicks(20);
   EXPECT_FALSE(run.ResultWritten());
   EXPECT_EQ(run.rig.op.closeRequests, 0);
 }
@@ -272,7 +270,7 @@ TEST(Batch, AProjectThatIsNotLoadedStartsNothing) {
       run.rig.U(1).TimeoutTicks = 60000;
     }
     ASSERT_TRUE(run.rig.RunUntil([&] { return !run.rig.timer2On; }));
-    run.rig.RunUntil([] { return false; }, 50);
+    run.rig.RunTicks(50);
     const auto expand = [&](std::string s) {
       const auto at = s.find("%PATH");
       if (at != std::string::npos) s.replace(at, 5, path);
@@ -398,7 +396,7 @@ TEST(Batch, WithoutUnitsTheProjectIsLoadedAndNothingEnds) {
   const BatchJob job = WriteBatchJob(run.rig.dir.Dir());
   run.Start({job.Path, "OFF"});
   ASSERT_TRUE(run.rig.RunUntil([&] { return !run.rig.timer2On; }));
-  run.rig.RunUntil([] { return false; }, 20);
+  run.rig.RunTicks(20);
   EXPECT_EQ(run.rig.st->UnitCount(), 0);
   EXPECT_EQ(run.rig.st->Model().ChipName, "SA32B12xx");
   EXPECT_EQ(run.rig.st->Model().ObjectLoaded, 1);
@@ -447,7 +445,7 @@ TEST(Batch, TheExitRunsOnceAndAResultFileThatCannotBeWrittenKeepsTheProgramOpenW
     };
     run.Start({job.Path, "OFF"});
     ASSERT_TRUE(run.rig.RunUntil([&] { return run.rig.op.closeRequests > 0; }));
-    run.rig.RunUntil([] { return false; }, 20);
+    run.rig.RunTicks(20);
     EXPECT_EQ(run.rig.op.closeRequests, 1);
     EXPECT_EQ(ReadText(run.ResultPath()), "Download Success\r\n");
   }
@@ -461,7 +459,7 @@ TEST(Batch, TheExitRunsOnceAndAResultFileThatCannotBeWrittenKeepsTheProgramOpenW
   const std::string text = "File write error: " + run.rig.dir.File("ResDW.Txt") +
                            " (Is a directory) - the batch result is not written, the program stays open!";
   ASSERT_TRUE(run.rig.RunUntil([&] { return Has(run.rig.errorLines, text); }));
-  run.rig.RunUntil([] { return false; }, 20);
+  run.rig.RunTicks(20);
   // Nobody watches: no box waits, the log and the standard error say it once.
   EXPECT_TRUE(run.rig.op.messages.empty());
   EXPECT_EQ(std::count(run.rig.errorLines.begin(), run.rig.errorLines.end(), text), 1);
@@ -492,7 +490,7 @@ TEST(Batch, AnOldResultFileThatCannotBeRemovedIsNamedAndNoDownloadStarts) {
     if (c.off) args.emplace_back("OFF");
     run.Start(args);
     ASSERT_TRUE(run.rig.RunUntil([&] { return !run.rig.timer2On; }));
-    run.rig.RunUntil([] { return false; }, 50);
+    run.rig.RunTicks(50);
     const std::string named = "The old result file " + run.ResultPath() + " cannot be removed (Is a directory)!";
     const auto texts = run.rig.Texts();
     EXPECT_TRUE(Has(texts, named));
@@ -546,13 +544,13 @@ TEST(Batch, ABootLoaderStillThereAfterItsUpgradeIsUpgradedOnceAndNothingStarts) 
   run.rig.FirmwareFile();
   const BatchJob job = WriteBatchJob(run.rig.dir.Dir());
   run.Start({job.Path, "OFF"});
-  ASSERT_TRUE(run.rig.RunUntil([&] { return run.rig.sim->Stats(1).Probes >= 2; }));
-  // Long enough for many more searches and upgrades, were they started.
-  run.rig.RunUntil([] { return false; }, 1500);
+  const std::string stillThere =
+      "C2 : still reports \"Nolbin200XXX V1.0, Boot\" after its upgrade: not upgraded again in this run!";
+  ASSERT_TRUE(run.rig.RunUntil([&] { return Has(run.rig.Texts(), stillThere); }));
+  // Two seconds of the program's time: many more searches and upgrades, were they started.
+  run.rig.RunTicks(200);
   EXPECT_EQ(run.rig.sim->Stats(1).FirmwareUpgrades, 1u);
   EXPECT_EQ(run.rig.sim->Stats(1).Probes, 2u);
-  const auto texts = run.rig.Texts();
-  EXPECT_TRUE(Has(texts, "C2 : still reports \"Nolbin200XXX V1.0, Boot\" after its upgrade: not upgraded again in this run!"));
   EXPECT_TRUE(run.rig.st->BatchUnits().none());
   EXPECT_EQ(run.Requests(0, CmdChipData), 0u);
   EXPECT_FALSE(run.ResultWritten());
@@ -570,7 +568,7 @@ TEST(Batch, AnSnStepThatDoesNotFitSixteenBitsStartsNoDownload) {
   const BatchJob job = WriteBatchJob(run.rig.dir.Dir(), spec);
   run.Start({job.Path, "OFF"});
   ASSERT_TRUE(run.AllDone());
-  run.rig.RunUntil([] { return false; }, 20);
+  run.rig.RunTicks(20);
   const auto texts = run.rig.Texts();
   for (u8 k = 0; k < 3; ++k) {
     SCOPED_TRACE(k);

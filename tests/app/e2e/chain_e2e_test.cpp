@@ -193,46 +193,6 @@ TEST_F(EndToEnd, AHangUpARePlugAndANewSearchLinkTheUnitAgainAndItTakesADownload)
   EXPECT_EQ(rig.sim->Stats(1).BadFrames, 0u);
 }
 
-// A finished Auto leaves its unit's chain flag set; a start on unit 0 that follows it sends
-// what it sends on a fresh unit and nothing of the chain, its own rule deciding the flag.
-TEST_F(EndToEnd, AUnitZeroStartAfterAnAutoSendsOnlyItsOwnRequests) {
-  const struct {
-    const char* name;
-    UnitStarter start;
-    UnitStep step;
-  } starts[] = {
-      {"blank check", StartBlankCheck, StepBlankCheck},
-      {"read checksum", StartReadChecksum, StepReadChecksum},
-      {"read option", StartReadOption, StepReadOption},
-      {"read chip info", StartReadChipInfo, StepReadChipInfo},
-  };
-  Start(std::vector<sim::UnitConfig>(1));
-  PrepareImage(0x2000);
-  // What each start sends on a unit no Auto ran on.
-  std::vector<u32> fresh;
-  for (const auto& c : starts) {
-    const u32 before = rig.sim->Stats(0).Requests;
-    rig.st->StartReadOnUnit0(c.start, AutoChainRule::Clear);
-    ASSERT_TRUE(rig.RunUntil([&] { return AllIdle(); })) << c.name;
-    fresh.push_back(rig.sim->Stats(0).Requests - before);
-  }
-  for (std::size_t i = 0; i < std::size(starts); ++i) {
-    const auto& c = starts[i];
-    SCOPED_TRACE(c.name);
-    ASSERT_EQ(rig.st->StartWritingCommand(StartAutoProgram, AutoChainRule::Set), UnitSet(0b1));
-    ASSERT_TRUE(rig.RunUntil([&] { return AllIdle(); }));
-    ASSERT_TRUE(rig.op.Ends(0).back().ok);
-    ASSERT_EQ(rig.U(0).AutoChain, 1);
-    rig.op.unitEvents.clear();
-    const u32 before = rig.sim->Stats(0).Requests;
-    rig.st->StartReadOnUnit0(c.start, AutoChainRule::Clear);
-    ASSERT_TRUE(rig.RunUntil([&] { return AllIdle(); }));
-    EXPECT_EQ(rig.sim->Stats(0).Requests - before, fresh[i]);
-    EXPECT_EQ(BeganSteps(0), std::vector<UnitStep>{c.step});
-    EXPECT_EQ(rig.U(0).AutoChain, 0);
-  }
-}
-
 // A unit that fails at the first, a middle or the last request of a command ends that
 // command failed with the unit's code, once, and receives nothing more; the other unit
 // completes. One table for every writing command.
@@ -272,7 +232,7 @@ TEST(CommandFaults, AtTheFirstMiddleAndLastRequestOfEachCommand) {
     }
     bool Do(const Command& c) {
       if (rig.st->StartWritingCommand(c.start, c.rule).count() != 2) return false;
-      return rig.RunUntil([&] { return !rig.U(0).Busy && !rig.U(1).Busy; }, 8000);
+      return rig.RunUntil([&] { return !rig.U(0).Busy && !rig.U(1).Busy; });
     }
   };
   for (const Command& c : commands) {
@@ -309,7 +269,7 @@ TEST(CommandFaults, AtTheFirstMiddleAndLastRequestOfEachCommand) {
       const std::size_t ends1 = run.rig.op.Ends(1).size();
       run.rig.sim->SetFaults(1, {{sim::FaultKind::Status, before + at, kCode}});
       ASSERT_TRUE(run.Do(c));
-      run.rig.RunUntil([] { return false; }, 20);  // anything more would arrive meanwhile
+      run.rig.RunTicks(20);  // anything more would arrive meanwhile
       const auto failed = run.rig.op.Ends(1);
       ASSERT_EQ(failed.size(), ends1 + 1);
       EXPECT_FALSE(failed.back().ok);

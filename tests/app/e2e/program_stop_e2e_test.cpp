@@ -1,8 +1,9 @@
 // The real executable stopped by SIGTERM at each point of its start-up, found by what it
 // shows (its handler in place, Qt's platform plugin mapped, the files it opens and removes,
-// a unit's probe), and while the start-up waits in a box: every run ends as Exit ends it,
-// with 128 + 15 and a log that holds every line written so far. A stop signal its parent
-// set to be ignored stays ignored.
+// a unit's probe), while the start-up waits in a box, and when the close it brings would
+// show a box: every run ends as Exit ends it, with 128 + 15 and a log that holds every line
+// written so far, or the reason it could not be written on the standard error. A stop signal
+// its parent set to be ignored stays ignored.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -37,6 +38,7 @@ struct Case {
   const char* name;
   Point point;
   bool firmware;  // without it the start-up waits in a box after removing the old result
+  bool logBlocked = false;  // a folder takes the log's place once the start-up is done
 };
 
 TEST(ProgramStop, ASigtermAtAnyPointOfTheStartUpEndsAsExitWithTheLogSoFar) {
@@ -49,6 +51,8 @@ TEST(ProgramStop, ASigtermAtAnyPointOfTheStartUpEndsAsExitWithTheLogSoFar) {
       {"old result file removed", Point::OldResult, true},
       {"a box waits", Point::OldResult, false},
       {"device search", Point::Search, true},
+      // Nobody clicks the box that says the log cannot be written.
+      {"the close would show a box", Point::Search, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -76,6 +80,8 @@ TEST(ProgramStop, ASigtermAtAnyPointOfTheStartUpEndsAsExitWithTheLogSoFar) {
         ASSERT_TRUE(ProgramProcess::WaitFor([&] { return f.sim->Stats(0).Probes > 0 || !program.Running(); }, 60s));
         break;
     }
+    const std::string logPath = f.dir.File("run.log");
+    if (c.logBlocked) std::filesystem::create_directory(logPath);
     ASSERT_TRUE(program.Signal(SIGTERM)) << "the program ended before its stop: " << program.Output();
     ASSERT_TRUE(program.WaitForExit(60s)) << program.Output();
     const int status = *program.Status();
@@ -83,7 +89,12 @@ TEST(ProgramStop, ASigtermAtAnyPointOfTheStartUpEndsAsExitWithTheLogSoFar) {
     EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
 
     EXPECT_FALSE(std::filesystem::exists(f.dir.File("ResDW.Txt")));
-    const std::string log = ReadText(f.dir.File("run.log"));
+    if (c.logBlocked) {
+      const std::string out = program.Output();
+      EXPECT_TRUE(Has(out, "Write Log File error! ") && Has(out, logPath)) << out;
+      continue;
+    }
+    const std::string log = ReadText(logPath);
     EXPECT_TRUE(Has(log, "Hello NolbinGenX-KVT User! ------ \r\n")) << log;
     EXPECT_EQ(Has(log, "File \"" + firmware + "\" not found, Please confirm!\r\n"), !c.firmware) << log;
     if (c.point == Point::Search) {

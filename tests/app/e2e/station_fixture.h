@@ -1,17 +1,23 @@
 #pragma once
 // A station in a fresh program folder, with simulated units on pseudo-terminals named by
-// its "ConfigQlt.ini", a pumped event queue, a recording operator and a sleeper that only
-// records. RunUntil serves port events and the two timers faster than real time: a
-// Timer1 tick per round of at most 3 ms, Timer2 on every fifth while it runs.
+// its "ConfigQlt.ini", a pumped event queue, a recording operator and a sleeper that records
+// each wait and waits it as the program does (the units go on answering meanwhile: the wait
+// before a re-search is what gives a unit slow to answer its first probe its time). RunUntil
+// serves port events and ticks the two timers by the time that really passed (TimerTicks),
+// until what it waits for shows.
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Station.h"
 #include "serial/PumpedEventQueue.h"
 #include "tests/support/RecordingOperator.h"
 #include "tests/app/SimulatedFolder.h"
+#include "tests/app/TimerTicks.h"
 #include "tests/unitsim/SimFiles.h"
 #include "tests/unitsim/UnitSimulator.h"
 #include "tests/support/StationProbe.h"
@@ -30,6 +36,7 @@ class StationRig : public SimulatedFolder {
                                                     [this](int ms) {
                                                       sleeps.push_back(ms);
                                                       if (onSleep) onSleep(ms);
+                                                      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
                                                     },
                                                 .Clock = [] { return std::string("12:34:56"); },
                                                 .Scan = scan,
@@ -54,18 +61,27 @@ class StationRig : public SimulatedFolder {
     timer2On = true;
     return ok;
   }
-  // The rounds bound a run that never gets done; a loaded machine needs many more of them.
-  bool RunUntil(const std::function<bool()>& done, int maxRounds = 20000) {
-    for (int r = 0; r < maxRounds && !done(); ++r) {
-      if (queue.PumpUntil(done, std::chrono::milliseconds(3))) break;
-      st->Timer1Timer();
-      if (timer2On && ++rounds % 5 == 0 && st->Timer2Timer()) timer2On = false;
+  // Serves the port events and the timers until done holds; false when it does not within
+  // limit.
+  bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = kGenerousWait) {
+    using namespace std::chrono;
+    const auto end = TimerTicks::Clock::now() + limit;
+    while (!done()) {
+      const auto now = TimerTicks::Clock::now();
+      if (now >= end) break;
+      const auto wait = ceil<milliseconds>(std::min(ticks.NextDue(), end) - now);
+      if (queue.PumpUntil(done, std::max(wait, milliseconds(0)))) break;
+      Tick();
     }
     return done();
   }
-  // Linking may include upgrades and a re-search: more rounds, for a loaded sanitizer run.
+  // Serves them for n Timer1 ticks, awaiting nothing: what would come meanwhile comes.
+  void RunTicks(int n) {
+    const long until = timer1Ticks + n;
+    RunUntil([&] { return timer1Ticks >= until; });
+  }
   bool Linked(u8 count) {
-    return RunUntil([&] { return !timer2On && st->LinkedCount() == count; }, 20000);
+    return RunUntil([&] { return !timer2On && st->LinkedCount() == count; });
   }
   UnitSession& U(u8 k) { return StationProbe::Sessions(*st).Unit[k]; }
   // The log lines without their "> 12:34:56 " stamp (unit lines keep their tag).
@@ -83,7 +99,19 @@ class StationRig : public SimulatedFolder {
   PortEventGuard* guard = nullptr;    // the owner's guard around each port event
   std::unique_ptr<Station> st;  // destroyed first: its ports close before the units go
   bool timer2On = false;
-  int rounds = 0;
+  long timer1Ticks = 0;  // Timer1 ticks run so far
+
+ private:
+  void Tick() {
+    const auto now = TimerTicks::Clock::now();
+    if (ticks.Timer1Due(now)) {
+      ++timer1Ticks;
+      st->Timer1Timer();
+    }
+    if (ticks.Timer2Due(now, timer2On) && st->Timer2Timer()) timer2On = false;
+  }
+
+  TimerTicks ticks;
 };
 
 }  // namespace qx::test

@@ -146,7 +146,7 @@ TEST(Station, StartUpWithADamagedFirmwareFileSaysSoAndUpgradesNothing) {
   rig.dir.Write("QX740VRD.FWR", std::string(5000, 'x'));
   rig.Make();
   ASSERT_TRUE(rig.StartUpAndSearchUntil([&] { return rig.sim->Stats(1).Probes == 1 && rig.st->LinkedCount() == 1; }));
-  rig.RunUntil([] { return false; }, 50);
+  rig.RunTicks(50);
   const std::string invalid = "Firmware file \"" + rig.dir.File("QX740VRD.FWR") + "\" is not valid, no upgrade started!";
   EXPECT_EQ(Count(rig.Texts(), invalid), 1u);
   ASSERT_EQ(rig.op.messages.size(), 1u);
@@ -176,7 +176,7 @@ TEST(Station, TheFileNamesTheUnitsPortsAndAPortThatWillNotOpenStopsTheSearch) {
   EXPECT_TRUE(st.PortOpen(0));
   EXPECT_FALSE(st.PortOpen(1));
   EXPECT_EQ(st.LinkedCount(), 0);
-  rig.RunUntil([] { return false; }, 10);
+  rig.RunTicks(10);
   EXPECT_EQ(rig.sim->Stats(0).Requests, 0u);
   EXPECT_TRUE(rig.sleeps.empty());
   // The log keeps the port and the reason; the panel no longer says it searches.
@@ -335,8 +335,9 @@ TEST(Station, EveryPortEventRunsInsideTheGuardItWasMadeWith) {
       ASSERT_TRUE(rig.Linked(2));
     } else {
       // The replies reach the guard, which keeps them from the routing: nothing links.
-      ASSERT_TRUE(rig.RunUntil([&] { return guard.events[0] > 0 && guard.events[1] > 0; }, 400));
-      EXPECT_FALSE(rig.RunUntil([&] { return rig.st->LinkedCount() > 0; }, 100));
+      ASSERT_TRUE(rig.RunUntil([&] { return guard.events[0] > 0 && guard.events[1] > 0; }));
+      rig.RunTicks(100);
+      EXPECT_EQ(rig.st->LinkedCount(), 0);
     }
     EXPECT_GT(guard.events[0], 0) << pass;
     EXPECT_GT(guard.events[1], 0) << pass;
@@ -383,7 +384,7 @@ TEST(Station, OffLineStartSendsExactlyOneRestartToEveryUnitAndUnlinksThem) {
     }
     return true;
   }));
-  rig.RunUntil([] { return false; }, 20);  // anything more would arrive meanwhile
+  rig.RunTicks(20);  // anything more would arrive meanwhile
   for (u8 k = 0; k < 3; ++k) {
     SCOPED_TRACE(static_cast<int>(k));
     const auto st = rig.sim->Stats(k);

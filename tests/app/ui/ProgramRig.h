@@ -2,23 +2,27 @@
 // The real program (window, station, start forms, controller) in a fresh program folder,
 // with simulated units on pseudo-terminals named by its "ConfigQlt.ini". Message boxes and
 // modal dialogs are answered at once from queues (never a real modal wait), the GUI-thread
-// waits only record, and RunUntil serves Qt's events (the ports' posts among them) and the
-// window's two timers faster than real time: the rig ticks them by hand, so they never fire
-// by the clock.
+// waits are recorded and waited as the program waits them, and RunUntil serves Qt's events (the ports' posts among them) and the
+// window's two timers: the rig ticks them by hand, by the time that really passed
+// (TimerTicks), so they fire nowhere else.
 #include <QApplication>
 #include <QDialog>
+#include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/ui/MainFrame.h"
 #include "app/ui/Program.h"
 #include "tests/support/QtAppEnvironment.h"
 #include "tests/app/SimulatedFolder.h"
+#include "tests/app/TimerTicks.h"
 #include "tests/unitsim/SimFiles.h"
 #include "tests/unitsim/UnitSimulator.h"
 
@@ -38,6 +42,7 @@ class ProgramRig : public SimulatedFolder {
     setup.Sleep = [this](int ms) {
       sleeps.push_back(ms);
       if (onSleep) onSleep(ms);
+      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     };
     setup.Clock = [] { return std::string("12:34:56"); };
     setup.Scan.SysfsRoot = dir.File("no-sysfs");  // no adapters of the test machine
@@ -73,25 +78,32 @@ class ProgramRig : public SimulatedFolder {
   // The window's Timer2 runs (enabled by the start-up, stopped by itself).
   bool Timer2Running() { return Frame().Timer2().isActive(); }
 
-  // Serves Qt's events and one Timer1 tick per round of at most 3 ms (Timer2 on every
-  // fifth round while the window's runs, or the station's own while timer2On), until done.
-  // The rounds bound a run that never gets done; a loaded machine needs many more of them.
-  bool RunUntil(const std::function<bool()>& done, int maxRounds = 20000) {
-    for (int r = 0; r < maxRounds && !done(); ++r) {
-      const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(3);
-      while (!done() && std::chrono::steady_clock::now() < end) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+  // Serves Qt's events (waiting for them, not spinning) and the window's timers until done
+  // holds: the window's Timer2 while it runs, else the station's own while timer2On. False
+  // when done does not hold within limit.
+  bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = kGenerousWait) {
+    using namespace std::chrono;
+    const auto end = TimerTicks::Clock::now() + limit;
+    QTimer wake;  // ends the wait for events when the next tick is due
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
+    while (!done()) {
+      const auto now = TimerTicks::Clock::now();
+      if (now >= end) break;
+      const auto due = std::min(ticks.NextDue(), end);
+      if (now < due) {
+        wake.start(ceil<milliseconds>(due - now));
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        continue;
       }
-      if (done()) break;
-      Frame().Timer1Timer();
-      if (++rounds % 5 != 0) continue;
-      if (Timer2Running()) {
-        Frame().Timer2Timer();
-      } else if (timer2On && Core().Timer2Timer()) {
-        timer2On = false;
-      }
+      Tick(now);
     }
     return done();
+  }
+  // Serves them for n Timer1 ticks, awaiting nothing: what would come meanwhile comes.
+  void RunTicks(int n) {
+    const long until = timer1Ticks + n;
+    RunUntil([&] { return timer1Ticks >= until; });
   }
   // The units searched and linked through the station (no window command involved).
   bool LinkUnits() {
@@ -117,7 +129,24 @@ class ProgramRig : public SimulatedFolder {
   std::vector<int> sleeps;
   std::function<void(int)> onSleep;  // likewise when it waits
   bool timer2On = false;
-  int rounds = 0;
+  long timer1Ticks = 0;  // Timer1 ticks run so far
+
+ private:
+  void Tick(TimerTicks::Clock::time_point now) {
+    if (ticks.Timer1Due(now)) {
+      ++timer1Ticks;
+      Frame().Timer1Timer();
+    }
+    const bool windows = Timer2Running();
+    if (!ticks.Timer2Due(now, windows || timer2On)) return;
+    if (windows) {
+      Frame().Timer2Timer();
+    } else if (Core().Timer2Timer()) {
+      timer2On = false;
+    }
+  }
+
+  TimerTicks ticks;
 };
 
 }  // namespace qx::test

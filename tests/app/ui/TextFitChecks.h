@@ -24,22 +24,43 @@
 
 namespace qx::test {
 
-// Whether any installed face is one Qt reports fixed pitch.
-inline bool MachineHasAFixedPitchFace() {
-  const QStringList families = QFontDatabase::families();
-  return std::any_of(families.begin(), families.end(), [](const QString& f) { return QFontDatabase::isFixedPitch(f); });
+// The characters of the grid's columns: the hex digits, and every printable character of
+// the text column.
+inline QString GridCharacters() {
+  QString text;
+  for (char16_t c = u' '; c <= u'~'; ++c) text += QChar(c);
+  return text;
+}
+
+// Whether the font draws every one of chars with one advance width, measured: Qt does not
+// report every such face fixed pitch (Noto Sans Mono is not, nor a CJK face's Latin half).
+inline bool OfOneWidth(const QFont& font, const QString& chars) {
+  const QFontMetricsF fm(font);
+  return std::all_of(chars.begin(), chars.end(),
+                     [&](QChar c) { return fm.horizontalAdvance(c) == fm.horizontalAdvance(chars.front()); });
+}
+
+// An installed face that draws the grid's characters in one width, measured; empty when the
+// machine has none.
+inline QString FaceOfOneWidth() {
+  for (const QString& family : QFontDatabase::families()) {
+    if (OfOneWidth(QFont(family), GridCharacters())) return family;
+  }
+  return {};
 }
 
 // The operator reads the bytes in columns: in the face the grid draws with, the sixteen hex
-// digits take one width, and so do the characters of the text column. A machine without any
-// fixed-pitch face cannot give that; the whole-text checks still hold there.
+// digits take one width, and so do the characters of the text column, narrow ('i', '.') and
+// wide ('W', '@') alike. A machine without any face of one width cannot give that; the
+// whole-text checks still hold there.
 inline void ExpectColumnsOfOneWidth(const QFont& font) {
   const QFontInfo used(font);
   ::testing::Test::RecordProperty("grid_font", used.family().toStdString());
   ::testing::Test::RecordProperty("system_fixed_font",
                                   QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family().toStdString());
-  if (!MachineHasAFixedPitchFace()) {
-    std::printf("no fixed-pitch face installed: the grid's face %s is not checked for one width\n",
+  const QString oneWidth = FaceOfOneWidth();
+  if (oneWidth.isEmpty()) {
+    std::printf("no face of one width installed: the grid's face %s is not checked for one width\n",
                 used.family().toStdString().c_str());
     return;
   }
@@ -47,13 +68,12 @@ inline void ExpectColumnsOfOneWidth(const QFont& font) {
   const auto expectOneWidth = [&](const QString& chars, const char* column) {
     for (const QChar c : chars) {
       EXPECT_EQ(fm.horizontalAdvance(c), fm.horizontalAdvance(chars.front()))
-          << column << " '" << c.toLatin1() << "' in " << used.family().toStdString();
+          << column << " '" << c.toLatin1() << "' in " << used.family().toStdString() << ", while "
+          << oneWidth.toStdString() << " has one width";
     }
   };
   expectOneWidth(QStringLiteral("0123456789ABCDEF"), "hex digit");
-  QString text;
-  for (char16_t c = u' '; c <= u'~'; ++c) text += QChar(c);
-  expectOneWidth(text, "text column");
+  expectOneWidth(GridCharacters(), "text column");
 }
 
 // Every grid holds a 4 MiB image at 0x08000000 whose first 16 rows hold each byte value

@@ -201,8 +201,10 @@ TEST(FrameStation, UnitsUpgradedWhileLinkingAreLinkedAfterTheReSearchAndOnlyThen
     EXPECT_EQ(GaugeColourOf(rig, unit - 1), GaugeColour(GaugeState::Ok));
     EXPECT_TRUE(rig.sim->Stats(static_cast<std::size_t>(unit - 1)).FirmwareEnded);
   }
-  // Linked with the new firmware: the identification now carries V2.4.
-  EXPECT_EQ(Count(lines, "C2 : Find Device: " + rig.sim->IdText(1) + "!"), 1u);
+  // Linked with the new firmware: the identification now carries V2.4 (at each re-search
+  // after its upgrade).
+  EXPECT_GE(Count(lines, "C2 : Find Device: " + rig.sim->IdText(1) + "!"), 1u);
+  EXPECT_EQ(rig.Core().Unit(1).Linked, 1);
   EXPECT_TRUE(rig.boxes.empty());
 }
 
@@ -342,7 +344,7 @@ TEST(FrameStation, OffLineStartSendsExactlyOneRestartToEveryUnit) {
     }
     return true;
   }));
-  rig.RunUntil([] { return false; }, 20);  // anything more would arrive meanwhile
+  rig.RunTicks(20);  // anything more would arrive meanwhile
   for (std::size_t k = 0; k < 3; ++k) {
     SCOPED_TRACE(k);
     EXPECT_EQ(rig.sim->Stats(k).ByCommand.at(CmdRestart), 1u);

@@ -63,6 +63,8 @@ inline constexpr u8 ProjectMfmTagKey = 0xF1;
 inline constexpr u8 ProjectEepTagKey = 0xEC;
 inline constexpr u8 ProjectFormatVersion = 2;
 
+// The header's fields are one table, ProjectHeaderLayout.cpp; the key table follows it.
+inline constexpr std::size_t ProjectHeaderSize = 354;
 inline constexpr std::size_t ProjectKeyTableSize = 2049;
 inline constexpr std::size_t ProjectScrambleSpan = 1024;
 inline constexpr std::size_t ProjectSectionSize = 1024;
@@ -70,6 +72,8 @@ inline constexpr std::size_t ProjectSettingsBlockSize = 512;
 inline constexpr std::size_t ProjectTrailerSize = 256;
 inline constexpr std::size_t ProjectCfgTagOffset = 2403;
 inline constexpr std::size_t ProjectMfmTagOffset = 3431;
+static_assert(ProjectCfgTagOffset == ProjectHeaderSize + ProjectKeyTableSize);
+static_assert(ProjectMfmTagOffset == ProjectCfgTagOffset + 3 + 1 + ProjectSectionSize);
 inline constexpr u32 ProjectEepSectionLimit = 0x10000;
 inline constexpr u8 ManufacturerIndexMax = static_cast<u8>(MakerCount - 1);
 
@@ -84,7 +88,8 @@ std::size_t ProjectDataSectionSize(u32 count);
 u32 ProjectEepSectionCount(u32 eepDownloadSize);
 
 // What a project file holds, decoded. The reader fills one of these and touches the live
-// model only when the whole file is good.
+// model only when the whole file is good; the writer stages the model's header values in
+// one. Where each header value stands in the file and in the model is the header's table.
 struct ProjectFileContent {
   u8 ProtocolKind = 0;
   std::string ProgrammerModel;

@@ -21,6 +21,8 @@
 #include "images/SRecordFile.h"
 #include "images/ViewChecksums.h"
 #include "programmer/DownloadSize.h"
+#include "texts/AppTexts.h"
+#include "texts/ImagesTexts.h"
 #include "texts/Texts.h"
 
 namespace qx {
@@ -90,7 +92,7 @@ bool NoDataFlashOrOptionData(const ObjectReadResult& r) {
 // file loaded only then, and they follow that line.
 struct TakeNotes {
   std::vector<std::string> Lines;
-  std::optional<TextId> Warning;  // logged and shown
+  std::optional<TextKey> Warning;  // logged and shown
 };
 
 // An Intel HEX or S-record file into the staged model; false when it is refused (logged and

@@ -10,6 +10,7 @@
 #include "programmer/RandomSource.h"
 #include "project/ProjectByteStream.h"
 #include "project/ProjectHeaderLayout.h"
+#include "texts/ProjectTexts.h"
 #include "texts/Texts.h"
 
 namespace qx {

@@ -1,13 +1,14 @@
 #pragma once
-// What a text id is. The catalogue has one part per folder, texts/catalogue/<folder>.def,
-// each line QX_TEXT(Id, "English", "中文"). A folder's ids are its own enum, made by its
-// header (texts/AppTexts.h ...), which also names each of them in namespace TextId: a file
-// writes TextId::Name whichever part holds it, and sees only the parts it includes, so a
-// text changed or added rebuilds only the files that include its folder's ids. An id stands
-// in the part of the lowest folder that uses it; the folders above include that folder's
-// ids as they use its code.
-#include <cstddef>
+// What a text id is. The catalogue has one part per folder, texts/catalogue/<folder>.def
+// (app/ui's is app_window.def; common.def holds what folders that do not use each other
+// share), each line QX_TEXT(Id, "English", "中文"). A folder's ids are its own enum, made
+// by its header (texts/AppTexts.h ...), which also names each of them in namespace TextId:
+// a file writes TextId::Name whichever part holds it, and sees only the parts it includes,
+// so a text changed or added rebuilds only the files that include its folder's ids. An id
+// stands in the part of the lowest folder that uses it; the folders above include that
+// folder's ids as they use its code.
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 

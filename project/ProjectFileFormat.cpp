@@ -155,7 +155,8 @@ void WriteProjectStream(ByteSink& out, const ChipModel& model, u8 programmerType
   for (u8& b : t) b = RandomByte(random);
 
   ProjectFileContent header;
-  StageProjectHeader(model, programmerType, header);
+  StageProjectHeader(model, header);
+  header.ProgrammerModel = GetProgrammerModelName(programmerType);
   std::array<u8, ProjectHeaderSize> headerBytes{};
   PutProjectHeader(header, headerBytes);
   w.WriteProjectBytes(headerBytes);

@@ -167,9 +167,8 @@ std::string GetName(std::span<const u8> field, u8 key) {
 
 }  // namespace
 
-void StageProjectHeader(const ChipModel& model, u8 programmerType, ProjectFileContent& c) {
+void StageProjectHeader(const ChipModel& model, ProjectFileContent& c) {
   ForEachValue([&](const HeaderField&, const auto& v) { c.*v.Staged = At(model, v.Model); });
-  c.ProgrammerModel = GetProgrammerModelName(programmerType);
 }
 
 void PutProjectHeader(const ProjectFileContent& c, std::span<u8, ProjectHeaderSize> bytes) {

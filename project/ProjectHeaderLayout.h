@@ -3,16 +3,23 @@
 // (ProjectHeaderLayout.cpp), each with its offset, its width, the member of
 // ProjectFileContent that stages it and the value of the chip model it stands for. The
 // writer, the reader and the staging go through that table alone.
+#include <cstddef>
 #include <span>
 
 #include "base/Types.h"
-#include "project/ProjectFileFormat.h"
+#include "images/ChipModel.h"
+#include "project/ProjectFileContent.h"
 
 namespace qx {
 
-// The model's header values as the writer stores them; the programmer model is named by the
-// programmer-type code the caller passes.
-void StageProjectHeader(const ChipModel& model, u8 programmerType, ProjectFileContent& content);
+inline constexpr std::size_t ProjectHeaderSize = 354;
+inline constexpr u8 ProjectFormatVersion = 2;
+// Each character of a name field is XORed with it.
+inline constexpr u8 ProjectNameKey = 0xEE;
+
+// The model's header values as the file keeps them. The programmer model is not the
+// model's: the writer names the programmer type it is given.
+void StageProjectHeader(const ChipModel& model, ProjectFileContent& content);
 
 // The staged header values into the header's bytes.
 void PutProjectHeader(const ProjectFileContent& content, std::span<u8, ProjectHeaderSize> bytes);

@@ -4,6 +4,8 @@
 #include "chips/ControlChangeMaking.h"
 #include "chips/FamilySetup.h"
 #include "images/ViewChecksums.h"
+#include "texts/AppTexts.h"
+#include "texts/ChipsTexts.h"
 #include "texts/Texts.h"
 
 namespace qx {

@@ -7,6 +7,7 @@
 #include "images/Checksums.h"
 #include "images/NumberText.h"
 #include "programmer/DownloadSize.h"
+#include "texts/AppTexts.h"
 #include "texts/Texts.h"
 
 namespace qx {
@@ -39,13 +40,13 @@ u32 PartCrc(std::span<const u8> bytes, const Crc32Params& params) {
                        : CalcCrc32Param(bytes, params, 0, static_cast<u32>(bytes.size() - 1));
 }
 
-void Warn(Operator& op, TextId id) { op.Ask(MsgKind::Warning, Text(id), MsgButtons::Ok); }
+void Warn(Operator& op, TextKey id) { op.Ask(MsgKind::Warning, Text(id), MsgButtons::Ok); }
 
 // One part: its length as loaded, the CRC over [start, start + length - 1] with its log
 // line, then its update count and version; nullopt when the range leaves the main flash.
 std::optional<CustomerInfoPart> ReadPart(const ChipModel& model, MessageLog& log, u32 start, u32 length,
                                          const std::string& countText, const std::string& versionText,
-                                         TextId crcLine) {
+                                         TextKey crcLine) {
   const auto bytes = PartBytes(model, start, length);
   if (!bytes) return std::nullopt;
   CustomerInfoPart part;

@@ -1,17 +1,18 @@
 #include "app/FileDialogs.h"
 
+#include "texts/AppTexts.h"
+#include "texts/Texts.h"
 #include <algorithm>
 #include <initializer_list>
 
-#include "texts/Texts.h"
 
 namespace qx {
 
 namespace {
 
-std::vector<std::string> TextsOf(std::initializer_list<TextId> ids) {
+std::vector<std::string> TextsOf(std::initializer_list<TextKey> ids) {
   std::vector<std::string> v;
-  for (const TextId id : ids) v.emplace_back(Text(id));
+  for (const TextKey id : ids) v.emplace_back(Text(id));
   return v;
 }
 

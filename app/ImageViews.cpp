@@ -1,6 +1,7 @@
 #include "app/ImageViews.h"
 
 #include "images/ViewChecksums.h"
+#include "texts/AppTexts.h"
 #include "texts/Texts.h"
 
 namespace qx {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -20,6 +21,8 @@
 #include "images/SRecordFile.h"
 #include "images/ViewChecksums.h"
 #include "programmer/DownloadSize.h"
+#include "texts/AppTexts.h"
+#include "texts/ImagesTexts.h"
 #include "texts/Texts.h"
 
 namespace qx {
@@ -89,7 +92,7 @@ bool NoDataFlashOrOptionData(const ObjectReadResult& r) {
 // file loaded only then, and they follow that line.
 struct TakeNotes {
   std::vector<std::string> Lines;
-  std::optional<TextId> Warning;  // logged and shown
+  std::optional<TextKey> Warning;  // logged and shown
 };
 
 // An Intel HEX or S-record file into the staged model; false when it is refused (logged and
@@ -122,6 +125,29 @@ bool ReadRecords(const ObjectFileContext& ctx, ChipModel& staged, ObjectFormat f
 void GiveNotes(const ObjectFileContext& ctx, const TakeNotes& notes) {
   for (const std::string& line : notes.Lines) ctx.Log.AddInfoLine(line);
   if (notes.Warning) LogAndShow(ctx, MsgKind::Warning, std::string(Text(*notes.Warning)));
+}
+
+// One load's reading of its file into the staged model, a binary file's first byte placed at
+// address: false when it refused the file (said already).
+using StagedReader = std::function<bool(ChipModel& staged, u32 address, TakeNotes& notes)>;
+
+struct StagedLoad {
+  std::unique_ptr<ChipModel> Model;  // null when the file was refused
+  TakeNotes Notes;
+};
+
+// Every load reads into a copy of the model, which the caller takes over only when the file
+// was not refused: a refused file leaves the job, and every view showing it, as it was. An
+// input/output error is said and refuses the file.
+StagedLoad ReadStaged(const ObjectFileContext& ctx, const StagedReader& read, u32 address) {
+  StagedLoad load{std::make_unique<ChipModel>(ctx.Model), {}};
+  try {
+    if (read(*load.Model, address, load.Notes)) return load;
+  } catch (const EInOutError& e) {
+    LogAndShow(ctx, MsgKind::Error, e.what());
+  }
+  load.Model.reset();
+  return load;
 }
 
 // The reason a binary file gave nothing: it cannot be opened, it holds no byte, or reading
@@ -180,6 +206,27 @@ bool LoadMainBinary(const ObjectFileContext& ctx, ChipModel& m, const std::strin
   return true;
 }
 
+// Binary data-flash file whose first byte the operator placed at address; false when the
+// address lies outside the data flash (reported, nothing copied). end: the index of the last
+// byte copied.
+bool LoadEepBinary(const ObjectFileContext& ctx, ChipModel& m, const std::string& path, u32 address, u32& end,
+                   TakeNotes& notes) {
+  const ChipParams& p = m.Params;
+  const u32 eepSize = std::min(p.EepSize, EepImageSize);
+  const u32 offset = address - p.EepStart;
+  m.BinOffset = address;
+  if (address < p.EepStart || offset >= eepSize) {
+    LogAndShow(ctx, MsgKind::Warning, std::string(Text(TextId::ObjectOutOfEepSpace)));
+    return false;
+  }
+  end = eepSize - 1 - offset;
+  const BinaryLoadResult r = LoadBinaryFileSum(path, std::span<u8>(m.EepImage).subspan(offset, eepSize - offset), end,
+                                               m.Sums.EepFileChecksum);
+  if (!r.Ok) ThrowBinaryUnreadable(path);
+  if (r.FileSize > eepSize - offset) notes.Warning = TextId::ObjectOutOfEepSpace;
+  return true;
+}
+
 // The main-flash addresses of the first and the last byte that differ between two images;
 // nullopt when none does.
 std::optional<std::pair<u32, u32>> ChangedMainRange(const ChipModel& before, const ChipModel& after) {
@@ -201,33 +248,25 @@ ObjectCommandResult LoadStaged(const ObjectFileContext& ctx, const std::string& 
   ObjectCommandResult result;
   const ObjectFormat format = ObjectFormatOf(path);
   if (format != ObjectFormat::Unknown && RefusedAsNotRegular(ctx, path)) return result;
-  const u32 binAddress = format == ObjectFormat::Binary ? ctx.Op.AskBinaryOffset(m.Params.MainFlashStart) : 0;
-
-  const auto staged = std::make_unique<ChipModel>(m);
-  ChipModel& s = *staged;
-  if (clear) {
-    const u8 blank = s.ErasedValue();
-    FillBytes(s.EepImage, EepImageSize - 1, blank);
-    FillBytes(s.MainFlashImage, MainImageSize, blank);
-    s.ObjectFileName = std::filesystem::path(path).filename().string();
-  }
-  s.LastLoadAddress = s.Params.MainFlashStart;
-  TakeNotes notes;
-  bool read = true;
-  try {
-    switch (format) {
-      case ObjectFormat::IntelHex:
-      case ObjectFormat::SRecord:
-        read = ReadRecords(ctx, s, format, path, s.ObjectStart, s.ObjectEnd, s.Sums.FileChecksum, notes);
-        break;
-      case ObjectFormat::Binary: read = LoadMainBinary(ctx, s, path, binAddress, notes); break;
-      case ObjectFormat::Unknown: break;
-    }
-  } catch (const EInOutError& e) {
-    LogAndShow(ctx, MsgKind::Error, e.what());
-    read = false;
-  }
-  if (!read) return result;
+  const u32 address = format == ObjectFormat::Binary ? ctx.Op.AskBinaryOffset(m.Params.MainFlashStart) : 0;
+  const StagedLoad load = ReadStaged(
+      ctx,
+      [&](ChipModel& s, u32 binAddress, TakeNotes& notes) {
+        if (clear) {
+          const u8 blank = s.ErasedValue();
+          FillBytes(s.EepImage, EepImageSize - 1, blank);
+          FillBytes(s.MainFlashImage, MainImageSize, blank);
+          s.ObjectFileName = std::filesystem::path(path).filename().string();
+        }
+        s.LastLoadAddress = s.Params.MainFlashStart;
+        if (format == ObjectFormat::Unknown) return true;  // taken as no object loaded
+        if (format == ObjectFormat::Binary) return LoadMainBinary(ctx, s, path, binAddress, notes);
+        return ReadRecords(ctx, s, format, path, s.ObjectStart, s.ObjectEnd, s.Sums.FileChecksum, notes);
+      },
+      address);
+  if (!load.Model) return result;
+  ChipModel& s = *load.Model;
+  const TakeNotes& notes = load.Notes;
   result.Done = true;
   s.ObjectLoaded = format == ObjectFormat::Unknown ? 0 : 1;
   TakeLoadedFields(m, s);
@@ -300,43 +339,20 @@ ObjectCommandResult LoadEepDataFile(const ObjectFileContext& ctx, const std::str
   }
   if (RefusedAsNotRegular(ctx, path)) return result;
   const u32 eepSize = std::min(p.EepSize, EepImageSize);
-  u32 offset = 0;
-  const auto staged = std::make_unique<ChipModel>(m);
-  ChipModel& s = *staged;
-  if (format == ObjectFormat::Binary) {
-    s.BinOffset = ctx.Op.AskBinaryOffset(p.EepStart);
-    offset = s.BinOffset - p.EepStart;
-    if (s.BinOffset < p.EepStart || offset >= eepSize) {
-      LogAndShow(ctx, MsgKind::Warning, std::string(Text(TextId::ObjectOutOfEepSpace)));
-      return result;
-    }
-  }
-  FillBytes(s.EepImage, eepSize, s.ErasedValue());
+  const u32 address = format == ObjectFormat::Binary ? ctx.Op.AskBinaryOffset(p.EepStart) : 0;
   u32 start = 0;
   u32 end = 0;
-  TakeNotes notes;
-  bool read = true;
-  try {
-    switch (format) {
-      case ObjectFormat::IntelHex:
-      case ObjectFormat::SRecord:
-        read = ReadRecords(ctx, s, format, path, start, end, s.Sums.EepFileChecksum, notes, true);
-        break;
-      case ObjectFormat::Binary: {
-        end = eepSize - 1 - offset;
-        const BinaryLoadResult r = LoadBinaryFileSum(
-            path, std::span<u8>(s.EepImage).subspan(offset, eepSize - offset), end, s.Sums.EepFileChecksum);
-        if (!r.Ok) ThrowBinaryUnreadable(path);
-        if (r.FileSize > eepSize - offset) notes.Warning = TextId::ObjectOutOfEepSpace;
-        break;
-      }
-      case ObjectFormat::Unknown: break;
-    }
-  } catch (const EInOutError& e) {
-    LogAndShow(ctx, MsgKind::Error, e.what());
-    read = false;
-  }
-  if (!read) return result;
+  const StagedLoad load = ReadStaged(
+      ctx,
+      [&](ChipModel& s, u32 binAddress, TakeNotes& notes) {
+        FillBytes(s.EepImage, eepSize, s.ErasedValue());
+        if (format == ObjectFormat::Binary) return LoadEepBinary(ctx, s, path, binAddress, end, notes);
+        return ReadRecords(ctx, s, format, path, start, end, s.Sums.EepFileChecksum, notes, true);
+      },
+      address);
+  if (!load.Model) return result;
+  ChipModel& s = *load.Model;
+  const TakeNotes& notes = load.Notes;
   // Object records outside the data flash landed in their own images: those views follow.
   const std::optional<std::pair<u32, u32>> mainChange = ChangedMainRange(m, s);
   const bool mainChanged = mainChange.has_value();

@@ -5,6 +5,7 @@
 #include "chips/MainWindowControls.h"
 #include "chips/MakerRegistry.h"
 #include "chips/OptionListings.h"
+#include "texts/AppTexts.h"
 #include "texts/Texts.h"
 
 namespace qx {

@@ -5,6 +5,7 @@
 #include "base/Errors.h"
 #include "chips/MakerRegistry.h"
 #include "images/NumberText.h"
+#include "texts/AppTexts.h"
 #include "texts/Texts.h"
 
 namespace qx {

@@ -8,6 +8,7 @@
 #include "images/ViewChecksums.h"
 #include "project/LogFileWriter.h"
 #include "project/ProjectFile.h"
+#include "texts/AppTexts.h"
 #include "texts/Texts.h"
 
 namespace qx {

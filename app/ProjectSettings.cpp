@@ -10,6 +10,7 @@
 #include "chips/ChipSelect.h"
 #include "chips/MakerRegistry.h"
 #include "programmer/SettingsBlock.h"
+#include "texts/AppTexts.h"
 #include "texts/Texts.h"
 
 namespace qx {

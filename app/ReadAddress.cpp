@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "images/NumberText.h"
+#include "texts/ImagesTexts.h"
 #include "texts/Texts.h"
 
 namespace qx {

@@ -6,6 +6,7 @@
 #include "images/NumberText.h"
 #include "images/ViewChecksums.h"
 #include "programmer/DownloadSize.h"
+#include "texts/AppTexts.h"
 #include "texts/Texts.h"
 
 namespace qx {

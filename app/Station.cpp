@@ -4,6 +4,7 @@
 
 #include "programmer/ReceiveRouting.h"
 #include "project/LogFileWriter.h"
+#include "texts/AppTexts.h"
 #include "texts/Texts.h"
 
 namespace qx {

@@ -7,6 +7,7 @@
 #include "base/Errors.h"
 #include "programmer/DownloadChain.h"
 #include "images/FileReplace.h"
+#include "texts/AppTexts.h"
 #include "texts/Texts.h"
 
 namespace qx {

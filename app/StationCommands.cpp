@@ -2,6 +2,7 @@
 #include "app/Station.h"
 #include "app/UnitSerialNumbers.h"
 #include "images/ViewChecksums.h"
+#include "texts/AppTexts.h"
 #include "texts/Texts.h"
 
 namespace qx {

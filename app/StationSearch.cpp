@@ -10,6 +10,8 @@
 #include "programmer/UnitStepFramework.h"
 #include "programmer/UnitStepTarget.h"
 #include "serial/CommsError.h"
+#include "texts/AppTexts.h"
+#include "texts/ProgrammerTexts.h"
 #include "texts/Texts.h"
 
 namespace qx {

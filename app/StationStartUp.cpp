@@ -10,6 +10,7 @@
 #include "programmer/FirmwareFile.h"
 #include "programmer/UnitSessionReset.h"
 #include "project/LogFolderCheck.h"
+#include "texts/AppTexts.h"
 #include "texts/Texts.h"
 
 namespace qx {

@@ -12,6 +12,8 @@
 #include "programmer/AutoChain.h"
 #include "programmer/DownloadChain.h"
 #include "programmer/OnlineChains.h"
+#include "texts/AppTexts.h"
+#include "texts/ProgrammerTexts.h"
 #include "texts/Texts.h"
 
 namespace qx {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/ByteOrder.h"
+#include "texts/ChipsTexts.h"
 #include "texts/Texts.h"
 
 namespace qx {

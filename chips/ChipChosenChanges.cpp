@@ -2,6 +2,7 @@
 #include "chips/FamilySetup.h"
 #include "chips/MainWindowControls.h"
 #include "chips/MakerRegistry.h"
+#include "texts/ChipsTexts.h"
 #include "texts/Texts.h"
 
 namespace qx {

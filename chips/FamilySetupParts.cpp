@@ -2,6 +2,7 @@
 
 #include "chips/ControlChangeMaking.h"
 #include "chips/MainWindowControls.h"
+#include "texts/ChipsTexts.h"
 #include "texts/Texts.h"
 
 namespace qx::setup {

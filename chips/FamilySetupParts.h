@@ -20,8 +20,8 @@ struct OptionControls {
   bool writeMenu;                    // WriteOptionByte1
   bool showMenu;                     // ShowChipOptionData1
   std::optional<bool> chipInfoMenu;  // ReadMG32xxChipID1
-  std::optional<TextId> optionButtonCaption = std::nullopt;
-  std::optional<TextId> programOptionCaption = std::nullopt;
+  std::optional<TextKey> optionButtonCaption = std::nullopt;
+  std::optional<TextKey> programOptionCaption = std::nullopt;
 };
 
 inline constexpr std::optional<bool> kLeave = std::nullopt;

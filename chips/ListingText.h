@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/ByteOrder.h"
+#include "texts/ChipsTexts.h"
 #include "texts/Texts.h"
 
 namespace qx::listing {

@@ -59,7 +59,7 @@ inline constexpr MakerDifferences kNoMakerDifferences{.interfaceGroup = false,
 
 struct MakerModule {
   Maker maker;  // its own line of MakerList.def
-  TextId name;  // as the chip dialog lists it
+  TextKey name;  // as the chip dialog lists it
   // The order is part of the data: a model's position is handed to the selection rules,
   // and several families take it as the chip subtype.
   std::span<const std::string_view> models;

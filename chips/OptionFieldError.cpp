@@ -1,6 +1,7 @@
 #include "chips/OptionFieldError.h"
 
 #include "images/NumberText.h"
+#include "texts/CommonTexts.h"
 #include "texts/Texts.h"
 
 namespace qx {

@@ -1,6 +1,8 @@
 #include "chips/OptionListings.h"
 
 #include "chips/ListingText.h"
+#include "texts/ChipsTexts.h"
+#include "texts/Texts.h"
 
 namespace qx {
 

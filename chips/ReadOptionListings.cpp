@@ -2,6 +2,8 @@
 
 #include "chips/ListingText.h"
 #include "chips/MakerRegistry.h"
+#include "texts/ChipsTexts.h"
+#include "texts/Texts.h"
 
 namespace qx {
 namespace {

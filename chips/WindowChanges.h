@@ -20,7 +20,7 @@ struct ControlChange {
   std::optional<bool> Checked;
   std::optional<bool> Selected;
   std::optional<int> ItemIndex;  // radio groups: the checked item, -1 for none
-  std::optional<TextId> Caption;
+  std::optional<TextKey> Caption;
   std::optional<std::string> Text;  // edits and labels: their text
 };
 

@@ -1,6 +1,9 @@
 # Fails when a source file includes a project folder its library does not use, when a core
 # file (outside a ui/ or entry/ folder) includes Qt, or when a core file includes a ui/
 # header, its own folder's included. Run: cmake -DROOT=<source dir> -P CheckLayers.cmake
+# A folder's text ids (texts/<Part>Texts.h) count as that folder: a file may include those of
+# its own folder and of the folders it uses, and those of no folder (the common part); the
+# catalogue itself (texts/) sees them all.
 #
 # The folders are the top-level add_subdirectory() entries (tests/ aside); what a folder may
 # include is read from the DEPENDS of its qx_folder_library() call, followed through the
@@ -77,6 +80,20 @@ while(changed)
   endforeach()
 endwhile()
 
+# The folder each ids header of texts/ belongs to: the folder its catalogue part is named for
+# (QX_CATALOGUE_FILE "texts/catalogue/<folder>[_<section>].def"), where that is a folder.
+file(GLOB ids_headers ${ROOT}/texts/*Texts.h)
+foreach(header ${ids_headers})
+  file(READ ${header} text)
+  if(text MATCHES "QX_CATALOGUE_FILE \"texts/catalogue/([a-z]+)[a-z_]*\\.def\"")
+    get_filename_component(name ${header} NAME)
+    list(FIND folders ${CMAKE_MATCH_1} is_folder)
+    if(is_folder GREATER_EQUAL 0)
+      set(ids_of_${name} ${CMAKE_MATCH_1})
+    endif()
+  endif()
+endforeach()
+
 set(violations "")
 foreach(folder ${folders})
   file(GLOB_RECURSE files ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)
@@ -94,6 +111,16 @@ foreach(folder ${folders})
           list(APPEND violations "${rel}: core file includes Qt (${target})")
         endif()
         continue()
+      endif()
+      if(target MATCHES "^texts/([A-Za-z]+Texts\\.h)$")
+        set(owner "${ids_of_${CMAKE_MATCH_1}}")
+        if(owner)
+          list(FIND uses_${folder} ${owner} allowed)
+          if(NOT owner STREQUAL folder AND NOT folder STREQUAL "texts" AND allowed LESS 0)
+            list(APPEND violations "${rel}: includes ${target}, the text ids of ${owner}, but ${folder} does not use ${owner}")
+          endif()
+          continue()
+        endif()
       endif()
       if(NOT target MATCHES "^([a-z_]+)/(.+)$")
         continue()

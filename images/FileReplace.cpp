@@ -12,6 +12,7 @@
 
 #include "base/Errors.h"
 #include "images/RegularFile.h"
+#include "texts/ImagesTexts.h"
 #include "texts/Texts.h"
 
 namespace qx {

@@ -1,6 +1,7 @@
 #include "images/NumberText.h"
 
 #include "base/Errors.h"
+#include "texts/CommonTexts.h"
 #include "texts/Texts.h"
 
 namespace qx {

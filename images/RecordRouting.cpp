@@ -1,9 +1,10 @@
 #include "images/RecordRouting.h"
 
+#include "texts/ImagesTexts.h"
+#include "texts/Texts.h"
 #include <algorithm>
 #include <cstring>
 
-#include "texts/Texts.h"
 
 namespace qx {
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "base/Errors.h"
+#include "texts/ImagesTexts.h"
 #include "texts/Texts.h"
 
 namespace qx {

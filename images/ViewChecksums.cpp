@@ -1,6 +1,7 @@
 #include "images/ViewChecksums.h"
 
 #include "images/Checksums.h"
+#include "texts/ImagesTexts.h"
 #include "texts/Texts.h"
 
 namespace qx {

@@ -1,6 +1,7 @@
 #include "programmer/AutoChain.h"
 
 #include "programmer/OnlineChains.h"
+#include "texts/ProgrammerTexts.h"
 #include "texts/Texts.h"
 
 namespace qx {

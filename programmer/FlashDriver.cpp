@@ -10,6 +10,7 @@
 #include "chips/MakerRegistry.h"
 #include "images/Checksums.h"
 #include "programmer/RequestLayout.h"
+#include "texts/ProgrammerTexts.h"
 #include "texts/Texts.h"
 
 namespace qx {
@@ -20,7 +21,7 @@ bool SegmentFits(std::size_t offset, std::size_t length, std::size_t destAt) {
   return offset + length <= DriverImageSize && destAt + length + 2 <= PacketSlotSize;
 }
 
-TextId SegmentName(u16 entryAt) {
+TextKey SegmentName(u16 entryAt) {
   switch (entryAt) {
     case SegBlankCheckAt: return TextId::DriverSegmentBlankCheck;
     case SegReadChecksumAt: return TextId::DriverSegmentReadChecksum;

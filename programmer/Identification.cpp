@@ -10,6 +10,7 @@
 #include "programmer/Frame.h"
 #include "programmer/ReplyDispatch.h"
 #include "programmer/UnitStepFramework.h"
+#include "texts/ProgrammerTexts.h"
 #include "texts/Texts.h"
 
 namespace qx {

@@ -5,6 +5,7 @@
 #include "programmer/ResultHandlers.h"
 #include "programmer/UnitStepFramework.h"
 #include "programmer/UnitStepTarget.h"
+#include "texts/ProgrammerTexts.h"
 #include "texts/Texts.h"
 
 namespace qx {

@@ -8,6 +8,7 @@
 #include "base/Errors.h"
 #include "images/TextLineReader.h"
 #include "serial/PortProbe.h"
+#include "texts/ProgrammerTexts.h"
 #include "texts/Texts.h"
 
 namespace qx {

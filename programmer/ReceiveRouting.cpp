@@ -7,6 +7,7 @@
 #include "programmer/Identification.h"
 #include "programmer/ReplyDispatch.h"
 #include "programmer/UnitStepFramework.h"
+#include "texts/ProgrammerTexts.h"
 #include "texts/Texts.h"
 
 namespace qx {

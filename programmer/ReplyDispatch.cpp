@@ -6,6 +6,7 @@
 #include "programmer/ResultCode.h"
 #include "programmer/StepTable.h"
 #include "programmer/UnitStepFramework.h"
+#include "texts/ProgrammerTexts.h"
 #include "texts/Texts.h"
 
 namespace qx {
@@ -51,7 +52,7 @@ void HandleProgressReport(UnitSessions& s, u8 k) {
   const u8 result = r[2];
   const i32 total = GetLe16(r, 5);
   auto& u = s.Unit[k];
-  auto phaseLine = [&](TextId id, i32 progress, i32 max, bool running) {
+  auto phaseLine = [&](TextKey id, i32 progress, i32 max, bool running) {
     AddUnitInfoLine(s, k, Text(id));
     SetGaugeProgress(s, k, progress);
     SetGaugeMax(s, k, max);

@@ -1,10 +1,11 @@
 #include "programmer/ResultCode.h"
 
+#include "texts/ProgrammerTexts.h"
 #include "texts/Texts.h"
 
 namespace qx {
 
-std::optional<TextId> ResultCodeTextId(u8 code) {
+std::optional<TextKey> ResultCodeTextId(u8 code) {
   switch (code) {
     case ResOk:
     case ResAck: return TextId::ResTextSuccess;

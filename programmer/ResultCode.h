@@ -38,7 +38,7 @@ inline constexpr u8 ResSocketNotIdentified = 253;
 inline bool IsSuccess(u8 code) { return code == ResOk || code == ResAck; }
 
 // The text of exactly this code, when it has one.
-std::optional<TextId> ResultCodeTextId(u8 code);
+std::optional<TextKey> ResultCodeTextId(u8 code);
 
 // The line ReportUnitResult logs for a code: the code's own text, else the text of the code
 // with bit 7 cleared, else the failure line with the code.

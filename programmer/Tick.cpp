@@ -2,6 +2,7 @@
 
 #include "programmer/ResultCode.h"
 #include "programmer/UnitStepFramework.h"
+#include "texts/ProgrammerTexts.h"
 #include "texts/Texts.h"
 
 namespace qx {

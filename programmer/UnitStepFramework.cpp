@@ -4,6 +4,7 @@
 
 #include "programmer/OnlineChains.h"
 #include "programmer/ResultCode.h"
+#include "texts/ProgrammerTexts.h"
 #include "texts/Texts.h"
 
 namespace qx {

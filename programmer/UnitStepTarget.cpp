@@ -7,6 +7,7 @@
 #include "programmer/ResultCode.h"
 #include "programmer/StepTable.h"
 #include "programmer/UnitStepFramework.h"
+#include "texts/ProgrammerTexts.h"
 #include "texts/Texts.h"
 
 namespace qx {

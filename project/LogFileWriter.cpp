@@ -11,6 +11,8 @@
 #include "base/Errors.h"
 #include "images/FileReplace.h"
 #include "project/TextLines.h"
+#include "texts/ImagesTexts.h"
+#include "texts/ProjectTexts.h"
 #include "texts/TextFileEncoding.h"
 #include "texts/Texts.h"
 

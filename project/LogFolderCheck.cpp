@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "project/LogFileWriter.h"
+#include "texts/ProjectTexts.h"
 #include "texts/Texts.h"
 
 namespace qx {

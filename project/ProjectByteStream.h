@@ -31,6 +31,9 @@ class ProjectByteWriter {
     buffer_[used_++] = b;
     sum_ += b;
   }
+  void WriteProjectBytes(std::span<const u8> bytes) {
+    for (const u8 b : bytes) WriteProjectByte(b);
+  }
   void WriteProjectFill(std::size_t n, u8 value);
   // n bytes 0..254.
   void WriteProjectRandom(std::size_t n);
@@ -72,6 +75,10 @@ class ProjectByteReader {
     const u8 b = Next();
     sum_ += b;
     return b;
+  }
+  // Fills out; past the end with zeros.
+  void ReadProjectBytes(std::span<u8> out) {
+    for (u8& b : out) b = ReadProjectByte();
   }
   u16 ReadProjectWord();
   u32 ReadProjectLong();

@@ -1,12 +1,13 @@
 #include "project/ProjectChecks.h"
 
+#include "texts/ProjectTexts.h"
 #include "texts/Texts.h"
 
 namespace qx {
 
 namespace {
 
-TextId NameOf(ProjectCheck check) {
+TextKey NameOf(ProjectCheck check) {
   using C = ProjectCheck;
   switch (check) {
     case C::CfgTag: return TextId::PrjCheckCfgTag;

@@ -9,6 +9,7 @@
 #include "project/ProjectByteStream.h"
 #include "project/ProjectHeaderCheck.h"
 #include "project/ProjectImageCheck.h"
+#include "texts/ProjectTexts.h"
 #include "texts/Texts.h"
 
 namespace qx {
@@ -41,9 +42,9 @@ std::string DisagreementLine(const ImageSumDisagreement& d) {
   std::string ranges;
   for (const ImageSumRange& r : std::span(d.Ranges).first(d.RangeCount))
     ranges += Tx(TextId::PrjImageSumsRange, r.First, r.Last, u32{r.Check16}, u32{r.Sum16});
-  const TextId image = d.Image == ProjectImage::MainFlash   ? TextId::PrjImageMain
-                       : d.Image == ProjectImage::DataFlash ? TextId::PrjImageEep
-                                                            : TextId::PrjImageOption;
+  const TextKey image = d.Image == ProjectImage::MainFlash   ? TextId::PrjImageMain
+                        : d.Image == ProjectImage::DataFlash ? TextId::PrjImageEep
+                                                             : TextId::PrjImageOption;
   return Tx(TextId::PrjImageSumsDisagree, Text(image), u32{d.StoredCheck16}, u32{d.StoredSum16}, ranges);
 }
 

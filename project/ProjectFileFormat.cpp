@@ -9,12 +9,13 @@
 #include "base/Errors.h"
 #include "programmer/RandomSource.h"
 #include "project/ProjectByteStream.h"
+#include "project/ProjectHeaderLayout.h"
+#include "texts/ProjectTexts.h"
 #include "texts/Texts.h"
 
 namespace qx {
 namespace {
 
-constexpr std::string_view kMagic = "Dromix";
 constexpr std::string_view kExtMagic = "EEPX";
 constexpr std::size_t kExtHeaderSize = 16;
 
@@ -146,7 +147,6 @@ u32 ProjectEepSectionCount(u32 eepDownloadSize) {
 void WriteProjectStream(ByteSink& out, const ChipModel& model, u8 programmerType,
                         std::span<const u8, ProjectSettingsBlockSize> settingsBlock, RandomSource& random) {
   const ChipParams& p = model.Params;
-  const ImageChecksums& s = model.Sums;
   if (p.DownloadSize > MainImageSize || p.EepDownloadSize > EepImageSize)
     throw EInOutError(std::string(Text(TextId::PrjSizesInvalid)));
 
@@ -154,37 +154,13 @@ void WriteProjectStream(ByteSink& out, const ChipModel& model, u8 programmerType
   KeyTable t{};
   for (u8& b : t) b = RandomByte(random);
 
-  w.WriteProjectName(kMagic, 0, 0);
-  w.WriteProjectByte(ProjectFormatVersion);
-  w.WriteProjectByte(p.ProtocolKind);
-  w.WriteProjectName(GetProgrammerModelName(programmerType), 16, ProjectNameKey);
-  w.WriteProjectName(model.ChipName, 20, ProjectNameKey);
-  w.WriteProjectName(model.ObjectFileName, 48, ProjectNameKey);
-  w.WriteProjectFill(32, 0);
-  w.WriteProjectLong(s.ChipChecksum);
-  w.WriteProjectLong(s.FileChecksum);
-  w.WriteProjectLong(s.EepFileChecksum);
-  w.WriteProjectFill(20, 0);
-  w.WriteProjectLong(model.Sn.SnMaxCount);
-  w.WriteProjectLong(model.ObjectStart);
-  w.WriteProjectLong(model.ObjectEnd);
-  w.WriteProjectWord(model.Sn.SnGain);
-  w.WriteProjectFill(86, 0);
-  w.WriteProjectByte(model.ProjectFlags);
-  w.WriteProjectByte(p.ManufacturerIndex);
-  w.WriteProjectLong(p.MainFlashSize);
-  w.WriteProjectLong(p.EepSize);
-  w.WriteProjectLong(p.DownloadSize);
-  w.WriteProjectFill(10, 0);
-  w.WriteProjectLong(p.MainFlashStart);
-  w.WriteProjectLong(p.EepStart);
-  w.WriteProjectLong(p.OptionStart);
-  w.WriteProjectLong(p.InfoStart);
-  w.WriteProjectFill(10, 0);
-  for (u16 v : {s.MainSum16, s.MainCheck16, s.EepSum16, s.EepCheck16, s.OptionSum16, s.OptionCheck16})
-    w.WriteProjectLong(v);
-  w.WriteProjectFill(24, 0);
-  for (u8 b : t) w.WriteProjectByte(b);
+  ProjectFileContent header;
+  StageProjectHeader(model, header);
+  header.ProgrammerModel = GetProgrammerModelName(programmerType);
+  std::array<u8, ProjectHeaderSize> headerBytes{};
+  PutProjectHeader(header, headerBytes);
+  w.WriteProjectBytes(headerBytes);
+  w.WriteProjectBytes(t);
 
   w.WriteProjectName("CFG", 0, ProjectCfgTagKey);
   const u8 kc = w.WriteProjectRandomByte();
@@ -236,43 +212,12 @@ ProjectReadResult DecodeChecked(ProjectByteReader& r, ProjectFileContent& c, Pro
     failed = check;
     return code;
   };
-  if (r.ReadProjectName(kMagic.size(), 0) != kMagic || r.Short()) return R::PrjBadMagic;
+  std::array<u8, ProjectHeaderSize> header{};
+  r.ReadProjectBytes(header);
+  if (!GetProjectHeader(header, c)) return R::PrjBadMagic;
   R result = R::PrjOk;
-
-  r.ReadProjectByte();  // version, not checked
-  c.ProtocolKind = r.ReadProjectByte();
-  c.ProgrammerModel = NameFieldText(r.ReadProjectName(16, ProjectNameKey));
-  c.ChipName = NameFieldText(r.ReadProjectName(20, ProjectNameKey));
-  c.ObjectFileName = NameFieldText(r.ReadProjectName(48, ProjectNameKey));
-  r.SkipProjectBytes(32);
-  c.ChipChecksum = r.ReadProjectLong();
-  c.FileChecksum = r.ReadProjectLong();
-  c.EepFileChecksum = r.ReadProjectLong();
-  r.SkipProjectBytes(20);
-  c.SnMaxCount = r.ReadProjectLong();  // the configuration section's copy is the one used
-  c.ObjectStart = r.ReadProjectLong();
-  c.ObjectEnd = r.ReadProjectLong();
-  c.SnGain = r.ReadProjectWord();
-  r.SkipProjectBytes(86);
-  c.ProjectFlags = r.ReadProjectByte();
-  c.ManufacturerIndex = r.ReadProjectByte();
-  c.MainFlashSize = r.ReadProjectLong();
-  c.EepSize = r.ReadProjectLong();
-  c.DownloadSize = r.ReadProjectLong();
-  r.SkipProjectBytes(10);
-  c.MainFlashStart = r.ReadProjectLong();
-  c.EepStart = r.ReadProjectLong();
-  c.OptionStart = r.ReadProjectLong();
-  c.InfoStart = r.ReadProjectLong();
-  r.SkipProjectBytes(10);
-  for (u16* v : {&c.MainSum16, &c.MainCheck16, &c.EepSum16, &c.EepCheck16, &c.OptionSum16, &c.OptionCheck16}) {
-    const u32 field = r.ReadProjectLong();
-    *v = static_cast<u16>(field);
-    c.SumHighHalves = static_cast<u16>(c.SumHighHalves | (field >> 16));
-  }
-  r.SkipProjectBytes(24);
   KeyTable t{};
-  for (u8& b : t) b = r.ReadProjectByte();
+  r.ReadProjectBytes(t);
 
   // A damaged tag leaves reading at the next one; the last that fails names the fault.
   C tagFailed = C::None;
@@ -333,34 +278,8 @@ ProjectReadResult DecodeProjectFile(ProjectByteReader& r, ProjectFileContent& c,
 }
 
 void ApplyProjectContent(const ProjectFileContent& c, ChipModel& model, ProjectSectionBuffer& section) {
-  ChipParams& p = model.Params;
-  ImageChecksums& s = model.Sums;
-  p.ProtocolKind = c.ProtocolKind;
-  model.ProgrammerModel = c.ProgrammerModel;
-  model.ChipName = c.ChipName;
-  model.ObjectFileName = c.ObjectFileName;
-  s.ChipChecksum = c.ChipChecksum;
-  s.FileChecksum = c.FileChecksum;
-  s.EepFileChecksum = c.EepFileChecksum;
-  model.ObjectStart = c.ObjectStart;
-  model.ObjectEnd = c.ObjectEnd;
-  model.Sn.SnGain = c.SnGain;
-  model.ProjectFlags = c.ProjectFlags;
-  p.ManufacturerIndex = c.ManufacturerIndex;
-  p.MainFlashSize = c.MainFlashSize;
-  p.EepSize = c.EepSize;
-  p.DownloadSize = c.DownloadSize;
-  p.MainFlashStart = c.MainFlashStart;
-  p.EepStart = c.EepStart;
-  p.OptionStart = c.OptionStart;
-  p.InfoStart = c.InfoStart;
-  s.MainSum16 = c.MainSum16;
-  s.MainCheck16 = c.MainCheck16;
-  s.EepSum16 = c.EepSum16;
-  s.EepCheck16 = c.EepCheck16;
-  s.OptionSum16 = c.OptionSum16;
-  s.OptionCheck16 = c.OptionCheck16;
-  p.EepDownloadSize = c.EepDownloadSize;
+  ApplyProjectHeader(c, model);
+  model.Params.EepDownloadSize = c.EepDownloadSize;
 
   std::copy(c.MainData.begin(), c.MainData.end(), model.MainFlashImage.begin());
   std::copy(c.EepData.begin(), c.EepData.end(), model.EepImage.begin());

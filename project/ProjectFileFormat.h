@@ -31,6 +31,8 @@
 #include "base/Types.h"
 #include "chips/Makers.h"
 #include "project/ProjectChecks.h"
+#include "project/ProjectFileContent.h"
+#include "project/ProjectHeaderLayout.h"
 
 namespace qx {
 
@@ -57,19 +59,19 @@ std::string_view ProjectReadMessage(ProjectReadResult result);
 // The programmer-model name stored in the file, by programmer-type code.
 std::string GetProgrammerModelName(u8 code);
 
-inline constexpr u8 ProjectNameKey = 0xEE;
 inline constexpr u8 ProjectCfgTagKey = 0xEA;
 inline constexpr u8 ProjectMfmTagKey = 0xF1;
 inline constexpr u8 ProjectEepTagKey = 0xEC;
-inline constexpr u8 ProjectFormatVersion = 2;
 
+// The key table follows the header (ProjectHeaderLayout.h).
 inline constexpr std::size_t ProjectKeyTableSize = 2049;
 inline constexpr std::size_t ProjectScrambleSpan = 1024;
-inline constexpr std::size_t ProjectSectionSize = 1024;
 inline constexpr std::size_t ProjectSettingsBlockSize = 512;
 inline constexpr std::size_t ProjectTrailerSize = 256;
 inline constexpr std::size_t ProjectCfgTagOffset = 2403;
 inline constexpr std::size_t ProjectMfmTagOffset = 3431;
+static_assert(ProjectCfgTagOffset == ProjectHeaderSize + ProjectKeyTableSize);
+static_assert(ProjectMfmTagOffset == ProjectCfgTagOffset + 3 + 1 + ProjectSectionSize);
 inline constexpr u32 ProjectEepSectionLimit = 0x10000;
 inline constexpr u8 ManufacturerIndexMax = static_cast<u8>(MakerCount - 1);
 
@@ -82,44 +84,6 @@ std::size_t ProjectDataSectionSize(u32 count);
 
 // The data count the EEP section holds for an EepDownloadSize.
 u32 ProjectEepSectionCount(u32 eepDownloadSize);
-
-// What a project file holds, decoded. The reader fills one of these and touches the live
-// model only when the whole file is good.
-struct ProjectFileContent {
-  u8 ProtocolKind = 0;
-  std::string ProgrammerModel;
-  std::string ChipName;
-  std::string ObjectFileName;
-  u32 ChipChecksum = 0;
-  u32 FileChecksum = 0;
-  u32 EepFileChecksum = 0;
-  u32 SnMaxCount = 0;  // the header's copy: the settings block's is the one applied
-  u32 ObjectStart = 0;
-  u32 ObjectEnd = 0;
-  u16 SnGain = 0;
-  u8 ProjectFlags = 0;
-  u8 ManufacturerIndex = 0;
-  u32 MainFlashSize = 0;
-  u32 EepSize = 0;
-  u32 DownloadSize = 0;
-  u32 MainFlashStart = 0;
-  u32 EepStart = 0;
-  u32 OptionStart = 0;
-  u32 InfoStart = 0;
-  u16 MainSum16 = 0;
-  u16 MainCheck16 = 0;
-  u16 EepSum16 = 0;
-  u16 EepCheck16 = 0;
-  u16 OptionSum16 = 0;
-  u16 OptionCheck16 = 0;
-  // The six sums' upper halves ORed: the writer always stores 0 there.
-  u16 SumHighHalves = 0;
-  u32 EepDownloadSize = 0;
-  std::array<u8, ProjectSectionSize> Section{};
-  std::vector<u8> MainData;
-  // EEP image bytes from index 0: the section's and, where present, the extension's.
-  std::vector<u8> EepData;
-};
 
 // The whole file for the model, into out in pieces. settingsBlock is the 512-byte block of
 // unit 0. Throws EInOutError when the model's data counts exceed its images, before any

@@ -1,5 +1,7 @@
 #include "serial/CommDevice.h"
 
+#include "texts/SerialTexts.h"
+#include "texts/Texts.h"
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -12,7 +14,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "texts/Texts.h"
 
 namespace qx {
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "serial/CustomBaud.h"
+#include "texts/SerialTexts.h"
 #include "texts/Texts.h"
 
 namespace qx {

@@ -11,12 +11,13 @@
 #include <system_error>
 
 #include "serial/CommsError.h"
+#include "texts/SerialTexts.h"
 #include "texts/Texts.h"
 
 namespace qx {
 namespace {
 
-[[noreturn]] void Raise(TextId id) { throw ECommsError(std::string(Text(id))); }
+[[noreturn]] void Raise(TextKey id) { throw ECommsError(std::string(Text(id))); }
 
 UniqueFd MakeEventFd() { return UniqueFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)); }
 

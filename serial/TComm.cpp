@@ -9,6 +9,7 @@
 #include "serial/LineSettings.h"
 #include "serial/LowLatency.h"
 #include "serial/PortSession.h"
+#include "texts/SerialTexts.h"
 #include "texts/Texts.h"
 
 namespace qx {

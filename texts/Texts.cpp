@@ -1,27 +1,41 @@
 #include "texts/Texts.h"
 
+#include <algorithm>
 #include <array>
+#include <span>
+
+#include "texts/AppTexts.h"
+#include "texts/ChipsTexts.h"
+#include "texts/CommonTexts.h"
+#include "texts/ImagesTexts.h"
+#include "texts/ProgrammerTexts.h"
+#include "texts/ProjectTexts.h"
+#include "texts/SerialTexts.h"
+#include "texts/WindowTexts.h"
 
 namespace qx {
 namespace {
 
-constexpr std::array<std::string_view, kTextCount> kEnglish = {
-#define QX_TEXT(id, en, zh) en,
-#include "texts/catalogue/all.def"
-#undef QX_TEXT
-};
+using Lines = std::span<const CatalogueText>;
 
-constexpr std::array<std::string_view, kTextCount> kChinese = {
-#define QX_TEXT(id, en, zh) zh,
-#include "texts/catalogue/all.def"
-#undef QX_TEXT
-};
+template <class... Ids>
+constexpr std::array<Lines, kCatalogueCount> PartsOf() {
+  std::array<Lines, kCatalogueCount> parts{};
+  ((parts[static_cast<std::size_t>(TextIds<Ids>::Part)] = TextIds<Ids>::Lines), ...);
+  return parts;
+}
 
-constexpr std::array<std::string_view, kTextCount> kNames = {
-#define QX_TEXT(id, en, zh) #id,
-#include "texts/catalogue/all.def"
-#undef QX_TEXT
-};
+// Each part at its place. A part left out here, or two enums given one part, leaves a place
+// empty and fails the build.
+constexpr std::array<Lines, kCatalogueCount> kParts =
+    PartsOf<CommonText, ImagesText, SerialText, ChipsText, ProgrammerText, ProjectText, AppText, WindowText>();
+static_assert(std::ranges::none_of(kParts, [](Lines part) { return part.empty(); }));
+
+const CatalogueText* Find(TextKey id) {
+  const auto part = static_cast<std::size_t>(id.Of);
+  if (part >= kCatalogueCount || id.Index >= kParts[part].size()) return nullptr;
+  return &kParts[part][id.Index];
+}
 
 }  // namespace
 
@@ -33,17 +47,26 @@ Language BuildLanguage() {
 #endif
 }
 
-std::string_view TextIn(Language lang, TextId id) {
-  const auto i = static_cast<std::size_t>(id);
-  if (i >= kTextCount) return {};
-  return lang == Language::Chinese ? kChinese[i] : kEnglish[i];
+std::string_view TextIn(Language lang, TextKey id) {
+  const CatalogueText* line = Find(id);
+  if (line == nullptr) return {};
+  return lang == Language::Chinese ? line->Chinese : line->English;
 }
 
-std::string_view Text(TextId id) { return TextIn(BuildLanguage(), id); }
+std::string_view Text(TextKey id) { return TextIn(BuildLanguage(), id); }
 
-std::string_view TextIdName(TextId id) {
-  const auto i = static_cast<std::size_t>(id);
-  return i < kTextCount ? kNames[i] : std::string_view{};
+std::string_view TextIdName(TextKey id) {
+  const CatalogueText* line = Find(id);
+  return line == nullptr ? std::string_view{} : line->Name;
+}
+
+std::vector<TextKey> EveryText() {
+  std::vector<TextKey> all;
+  for (std::size_t part = 0; part < kCatalogueCount; ++part) {
+    for (std::size_t i = 0; i < kParts[part].size(); ++i)
+      all.emplace_back(static_cast<Catalogue>(part), static_cast<std::uint16_t>(i));
+  }
+  return all;
 }
 
 }  // namespace qx

@@ -4,6 +4,8 @@
 #include <QStyle>
 
 #include "app/ui/QtText.h"
+#include "texts/CommonTexts.h"
+#include "texts/WindowTexts.h"
 #include "ui_AboutForm.h"
 
 namespace qx {

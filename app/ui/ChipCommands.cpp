@@ -18,6 +18,7 @@
 #include "chips/ui/ChipSelForm.h"
 #include "chips/ui/SlgyCfgFrm.h"
 #include "texts/Texts.h"
+#include "texts/WindowTexts.h"
 #include "ui_GenMFrmARM.h"
 
 namespace qx {

@@ -27,6 +27,9 @@
 #include "images/ViewChecksums.h"
 #include "images/ui/FormOfsAddr.h"
 #include "project/ui/LogCfgForm.h"
+#include "texts/ImagesTexts.h"
+#include "texts/Texts.h"
+#include "texts/WindowTexts.h"
 #include "ui_GenMFrmARM.h"
 
 namespace qx {
@@ -82,8 +85,8 @@ TGenMFrmARM::TGenMFrmARM(QWidget* parent)
     statusPanels_[i].setFrameShadow(QFrame::Sunken);
   }
   // The sum panels fit their longest text in this build's font; the file panel takes the rest.
-  const std::array<TextId, 2> sumCaption{TextId::WndFileCheckSum, TextId::WndChipCheckSum};
-  const std::array<TextId, 2> sumText{TextId::StatusFileChecksum, TextId::StatusChipChecksum};
+  const std::array<TextKey, 2> sumCaption{TextId::WndFileCheckSum, TextId::WndChipCheckSum};
+  const std::array<TextKey, 2> sumText{TextId::StatusFileChecksum, TextId::StatusChipChecksum};
   for (std::size_t i = 0; i < sumText.size(); ++i) {
     std::vector<QString> texts{QtText(Text(sumCaption[i]))};
     for (u32 d = 0; d < 16; ++d) texts.push_back(QtText(Tx(sumText[i], d * 0x11111111u)));

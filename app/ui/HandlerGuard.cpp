@@ -1,8 +1,9 @@
 #include "app/ui/HandlerGuard.h"
 
+#include "texts/Texts.h"
+#include "texts/WindowTexts.h"
 #include <exception>
 
-#include "texts/Texts.h"
 
 namespace qx {
 

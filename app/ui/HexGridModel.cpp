@@ -1,8 +1,9 @@
 #include "app/ui/HexGridModel.h"
 
+#include "texts/Texts.h"
+#include "texts/WindowTexts.h"
 #include <algorithm>
 
-#include "texts/Texts.h"
 
 namespace qx {
 

@@ -9,7 +9,7 @@
 #include "app/ui/GenMFrmARM.h"
 #include "app/ui/ProgramForms.h"
 #include "app/ui/QtText.h"
-#include "texts/Texts.h"
+#include "texts/WindowTexts.h"
 #include "ui_GenMFrmARM.h"
 
 namespace qx {

@@ -7,6 +7,8 @@
 
 #include "app/UnattendedOperator.h"
 #include "app/ui/QtText.h"
+#include "texts/CommonTexts.h"
+#include "texts/WindowTexts.h"
 
 namespace qx {
 
@@ -16,7 +18,7 @@ namespace {
 struct BoxButton {
   QMessageBox::StandardButton Button;
   MsgAnswer Answer;
-  TextId Caption;
+  TextKey Caption;
 };
 
 std::vector<BoxButton> ButtonsOf(MsgButtons buttons) {

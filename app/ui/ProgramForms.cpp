@@ -1,6 +1,7 @@
 #include "app/ui/ProgramForms.h"
 
 #include "app/ui/QtText.h"
+#include "texts/CommonTexts.h"
 
 namespace qx {
 

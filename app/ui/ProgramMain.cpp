@@ -7,6 +7,7 @@
 #include "app/ui/StopSignals.h"
 #include "app/ui/QtTranslation.h"
 #include "base/AppDir.h"
+#include "texts/CommonTexts.h"
 
 namespace qx {
 

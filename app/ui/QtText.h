@@ -11,6 +11,6 @@ inline QString QtText(std::string_view utf8) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-inline QString QtText(TextId id) { return QtText(Text(id)); }
+inline QString QtText(TextKey id) { return QtText(Text(id)); }
 
 }  // namespace qx

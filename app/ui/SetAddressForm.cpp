@@ -8,7 +8,9 @@
 #include "app/ReadAddress.h"
 #include "base/Errors.h"
 #include "images/NumberText.h"
+#include "texts/ImagesTexts.h"
 #include "texts/Texts.h"
+#include "texts/WindowTexts.h"
 #include "ui_SetAddressForm.h"
 
 namespace qx {

@@ -7,6 +7,7 @@
 #include "app/HexGridRows.h"
 #include "app/ui/HexGridFont.h"
 #include "texts/Texts.h"
+#include "texts/WindowTexts.h"
 
 namespace qx {
 

@@ -9,6 +9,9 @@
 #include "app/ui/GenMFrmARM.h"
 #include "app/ui/QtText.h"
 #include "app/ui/RadioGroup.h"
+#include "texts/CommonTexts.h"
+#include "texts/Texts.h"
+#include "texts/WindowTexts.h"
 #include "ui_GenMFrmARM.h"
 
 namespace qx {
@@ -18,7 +21,7 @@ namespace {
 
 struct Caption {
   QObject* Control;
-  TextId Id;
+  TextKey Id;
 };
 
 // The captions of the controls that run a handler, and their hints.
@@ -110,9 +113,9 @@ void ShowDesignCaptions(Ui::GenMFrmARM& ui) {
   for (const Caption& c : captions) SetCaption(*c.Control, QtText(c.Id));
 }
 
-void SetItems(TRadioGroup& group, std::initializer_list<TextId> ids) {
+void SetItems(TRadioGroup& group, std::initializer_list<TextKey> ids) {
   std::vector<QString> texts;
-  for (TextId id : ids) texts.push_back(QtText(id));
+  for (TextKey id : ids) texts.push_back(QtText(id));
   group.SetItemTexts(texts);
 }
 

@@ -9,7 +9,7 @@
 #include "chips/MakerModule.h"
 #include "chips/OptionListings.h"
 #include "chips/ReadOptionListings.h"
-#include "texts/TextId.h"
+#include "texts/ChipsTexts.h"
 
 namespace qx {
 namespace {

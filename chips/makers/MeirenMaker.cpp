@@ -8,7 +8,7 @@
 #include "chips/FamilyTableParts.h"
 #include "chips/MainWindowControls.h"
 #include "chips/MakerModule.h"
-#include "texts/TextId.h"
+#include "texts/ChipsTexts.h"
 
 namespace qx {
 namespace {

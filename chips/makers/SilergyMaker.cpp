@@ -10,7 +10,7 @@
 #include "chips/MainWindowControls.h"
 #include "chips/MakerModule.h"
 #include "chips/ReadOptionListings.h"
-#include "texts/TextId.h"
+#include "texts/ChipsTexts.h"
 
 namespace qx {
 namespace {

@@ -5,7 +5,7 @@
 #include "chips/FamilySetup.h"
 #include "chips/FamilySetupParts.h"
 #include "chips/MakerModule.h"
-#include "texts/TextId.h"
+#include "texts/ChipsTexts.h"
 
 namespace qx {
 namespace {

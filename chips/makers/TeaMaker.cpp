@@ -4,7 +4,7 @@
 
 #include "chips/FamilySetup.h"
 #include "chips/MakerModule.h"
-#include "texts/TextId.h"
+#include "texts/ChipsTexts.h"
 
 namespace qx {
 namespace {

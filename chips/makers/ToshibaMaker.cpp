@@ -6,7 +6,7 @@
 #include "chips/FamilySetupParts.h"
 #include "chips/FamilyTableParts.h"
 #include "chips/MakerModule.h"
-#include "texts/TextId.h"
+#include "texts/ChipsTexts.h"
 
 namespace qx {
 namespace {

@@ -2,6 +2,9 @@
 
 #include "chips/ui/FieldErrorBox.h"
 #include "chips/ui/QtText.h"
+#include "texts/ChipsTexts.h"
+#include "texts/ImagesTexts.h"
+#include "texts/Texts.h"
 #include "ui_AC78xOptBForm.h"
 
 namespace qx {

@@ -1,6 +1,9 @@
 #include "chips/ui/AUCUxCfgForm.h"
 
 #include "chips/ui/QtText.h"
+#include "texts/ChipsTexts.h"
+#include "texts/ImagesTexts.h"
+#include "texts/Texts.h"
 #include "ui_AUCUxCfgForm.h"
 
 namespace qx {

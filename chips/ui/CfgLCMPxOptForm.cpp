@@ -1,6 +1,9 @@
 #include "chips/ui/CfgLCMPxOptForm.h"
 
 #include "chips/ui/QtText.h"
+#include "texts/ChipsTexts.h"
+#include "texts/ImagesTexts.h"
+#include "texts/Texts.h"
 #include "ui_CfgLCMPxOptForm.h"
 
 namespace qx {
@@ -36,7 +39,7 @@ void TCfgLCMPxOptForm::SetCaptions() {
   ui_->LabelBOT1->setText(QText(TextId::LcmpBoot1Label));
   ui_->LabelBTSEL->setText(QText(TextId::LcmpBootSelLabel));
   ui_->LabelWDG->setText(QText(TextId::LcmpWdgLabel));
-  const TextId entries[] = {TextId::LcmpBoot0Entry, TextId::LcmpBoot1Entry, TextId::LcmpBootSelEntry};
+  const TextKey entries[] = {TextId::LcmpBoot0Entry, TextId::LcmpBoot1Entry, TextId::LcmpBootSelEntry};
   for (std::size_t b = 0; b < 3; ++b) {
     for (int v = 0; v < 2; ++v) user_[b]->addItem(Q(Tx(entries[b], v)));
   }

@@ -1,6 +1,8 @@
 #include "chips/ui/CfgSPD117xFRM.h"
 
 #include "chips/ui/QtText.h"
+#include "texts/ChipsTexts.h"
+#include "texts/ImagesTexts.h"
 #include "ui_CfgSPD117xFRM.h"
 
 namespace qx {

@@ -10,6 +10,8 @@
 #include "chips/ChipSelChoice.h"
 #include "chips/MakerRegistry.h"
 #include "chips/ui/QtText.h"
+#include "texts/ChipsTexts.h"
+#include "texts/ImagesTexts.h"
 #include "ui_ChipSelForm.h"
 
 namespace qx {

@@ -8,7 +8,7 @@
 namespace qx {
 
 inline QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-inline QString QText(TextId id) { return Q(Text(id)); }
+inline QString QText(TextKey id) { return Q(Text(id)); }
 inline std::string S(const QString& s) { return s.toUtf8().toStdString(); }
 
 }  // namespace qx

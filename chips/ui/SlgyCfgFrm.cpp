@@ -1,6 +1,8 @@
 #include "chips/ui/SlgyCfgFrm.h"
 
 #include "chips/ui/QtText.h"
+#include "texts/ChipsTexts.h"
+#include "texts/ImagesTexts.h"
 #include "ui_SlgyCfgFrm.h"
 
 namespace qx {

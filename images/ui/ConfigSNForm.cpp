@@ -13,6 +13,7 @@
 
 #include "base/Errors.h"
 #include "images/NumberText.h"
+#include "texts/ImagesTexts.h"
 #include "texts/Texts.h"
 
 namespace qx {

@@ -7,6 +7,7 @@
 
 #include "base/Errors.h"
 #include "images/NumberText.h"
+#include "texts/ImagesTexts.h"
 #include "texts/Texts.h"
 
 namespace qx {

@@ -14,6 +14,7 @@
 #include <initializer_list>
 
 #include "base/Errors.h"
+#include "texts/ProjectTexts.h"
 #include "texts/Texts.h"
 
 namespace qx {

@@ -14,6 +14,7 @@
 #include "chips/MainWindowControls.h"
 #include "chips/OptionListings.h"
 #include "tests/app/ChipJobSupport.h"
+#include "texts/AppTexts.h"
 #include "texts/Texts.h"
 
 namespace qx {
@@ -287,8 +288,8 @@ TEST(OptionButton, SilergyProtectionStatusLines) {
     EXPECT_EQ(log.Lines(), c.lines) << int(c.protectBits);
   }
   // The same Chinese texts in both builds.
-  for (const TextId id : {TextId::SlgyDirectReadDisabled, TextId::SlgyDirectReadNormal, TextId::SlgyIndirectReadDisabled,
-                          TextId::SlgyIndirectReadNormal}) {
+  for (const TextKey id : {TextId::SlgyDirectReadDisabled, TextId::SlgyDirectReadNormal, TextId::SlgyIndirectReadDisabled,
+                           TextId::SlgyIndirectReadNormal}) {
     EXPECT_EQ(TextIn(Language::English, id), TextIn(Language::Chinese, id));
   }
 }

@@ -20,7 +20,7 @@ struct ControlState {
   bool Checked = false;
   bool Selected = false;
   int ItemIndex = 0;
-  std::optional<TextId> Caption;
+  std::optional<TextKey> Caption;
   std::string Text;
 };
 

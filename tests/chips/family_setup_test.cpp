@@ -118,9 +118,9 @@ void ExpectRow(WindowState& w, const FamilyRow& r, const History& h) {
   EXPECT_EQ(w["WriteOptionByte1"].Visible, r.writeMenu);
   EXPECT_EQ(w["ShowChipOptionData1"].Visible, r.showMenu);
   EXPECT_EQ(w["ReadMG32xxChipID1"].Visible, r.chipInfoMenuOnFreshWindow && !h.chipInfoMenuHidden);
-  EXPECT_EQ(Text(w["BtnOptionCfg"].Caption.value_or(TextId::Count_)),
+  EXPECT_EQ(Text(w["BtnOptionCfg"].Caption.value_or(TextKey{})),
             r.configCaptions ? "Chip Configuration" : "Set Option Byte");
-  EXPECT_EQ(Text(w["CheckBoxOpt"].Caption.value_or(TextId::Count_)),
+  EXPECT_EQ(Text(w["CheckBoxOpt"].Caption.value_or(TextKey{})),
             r.configCaptions ? "Program Info Page" : "Program Option Byte");
 
   // A hidden control must not act: hidden boxes are clear, the hidden group is on SWD.

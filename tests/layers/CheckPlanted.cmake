@@ -11,7 +11,8 @@ foreach(expected
     "base/Types.h: includes images/Image.h, but base does not use images"
     "chips/OwnForm.h: core file includes the Qt library chips/ui/Form.h"
     "chips/OtherForm.h: core file includes the Qt library images/ui/View.h"
-    "chips/QtText.h: core file includes Qt (QString)")
+    "chips/QtText.h: core file includes Qt (QString)"
+    "images/Words.h: includes texts/ChipsTexts.h, the text ids of chips, but images does not use chips")
   string(FIND "${said}" "${expected}" at)
   if(at LESS 0)
     list(APPEND failures "not reported: ${expected}")

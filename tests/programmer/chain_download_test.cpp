@@ -5,8 +5,9 @@
 #include "programmer/DownloadChain.h"
 #include "programmer/ResultCode.h"
 #include "programmer/SettingsBlock.h"
-#include "texts/Texts.h"
 #include "tests/programmer/session_fixture.h"
+#include "texts/ProgrammerTexts.h"
+#include "texts/Texts.h"
 
 namespace qx::test {
 namespace {

@@ -11,6 +11,7 @@
 #include "programmer/ResultCode.h"
 #include "programmer/Tick.h"
 #include "tests/programmer/session_fixture.h"
+#include "texts/ProgrammerTexts.h"
 #include "texts/Texts.h"
 
 namespace qx::test {

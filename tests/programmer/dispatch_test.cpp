@@ -10,6 +10,7 @@
 #include "programmer/ResultCode.h"
 #include "programmer/UnitStepFramework.h"
 #include "tests/programmer/session_fixture.h"
+#include "texts/ProgrammerTexts.h"
 #include "texts/Texts.h"
 
 namespace qx::test {

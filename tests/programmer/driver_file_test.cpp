@@ -11,6 +11,7 @@
 #include "tests/programmer/wire_support.h"
 #include "tests/support/RecordingOperator.h"
 #include "tests/unitsim/SimFiles.h"
+#include "texts/ProgrammerTexts.h"
 #include "texts/Texts.h"
 
 namespace qx::wiretest {

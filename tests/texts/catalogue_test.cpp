@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "texts/CommonTexts.h"
 #include "texts/TextFileEncoding.h"
 #include "texts/Texts.h"
 
@@ -7,8 +11,7 @@ namespace qx {
 namespace {
 
 TEST(Catalogue, EveryTextHasBothLanguagesWithTheSameDirectives) {
-  for (std::size_t i = 0; i < kTextCount; ++i) {
-    const auto id = static_cast<TextId>(i);
+  for (const TextKey id : EveryText()) {
     SCOPED_TRACE(std::string(TextIdName(id)));
     const auto en = TextIn(Language::English, id);
     const auto zh = TextIn(Language::Chinese, id);
@@ -19,8 +22,7 @@ TEST(Catalogue, EveryTextHasBothLanguagesWithTheSameDirectives) {
 }
 
 TEST(Catalogue, EveryChineseTextConvertsToGbkAndBack) {
-  for (std::size_t i = 0; i < kTextCount; ++i) {
-    const auto id = static_cast<TextId>(i);
+  for (const TextKey id : EveryText()) {
     SCOPED_TRACE(std::string(TextIdName(id)));
     const auto zh = TextIn(Language::Chinese, id);
     const auto gbk = Utf8ToGbk(zh);
@@ -29,16 +31,29 @@ TEST(Catalogue, EveryChineseTextConvertsToGbkAndBack) {
   }
 }
 
-// The last id has its texts; the Count_ sentinel and beyond read as none, in both languages.
-TEST(Catalogue, TheLastTextIsThereAndNoneLiesPastIt) {
-  const auto last = static_cast<TextId>(kTextCount - 1);
-  for (const Language lang : {Language::English, Language::Chinese}) {
-    EXPECT_FALSE(TextIn(lang, last).empty());
-    EXPECT_TRUE(TextIn(lang, TextId::Count_).empty());
-    EXPECT_TRUE(TextIn(lang, static_cast<TextId>(kTextCount + 1)).empty());
+// Every part of the catalogue has its last text; nothing lies past a part's end or outside
+// the parts, in either language.
+TEST(Catalogue, EveryPartHasItsLastTextAndNoneLiesPastIt) {
+  const std::vector<TextKey> all = EveryText();
+  for (std::size_t part = 0; part < kCatalogueCount; ++part) {
+    const auto of = static_cast<Catalogue>(part);
+    const auto inPart = [of](TextKey id) { return id.Of == of; };
+    const auto count = std::count_if(all.begin(), all.end(), inPart);
+    ASSERT_GT(count, 0) << part;
+    const TextKey last{of, static_cast<std::uint16_t>(count - 1)};
+    const TextKey past{of, static_cast<std::uint16_t>(count)};
+    for (const Language lang : {Language::English, Language::Chinese}) {
+      EXPECT_FALSE(TextIn(lang, last).empty()) << part;
+      EXPECT_TRUE(TextIn(lang, past).empty()) << part;
+    }
+    EXPECT_FALSE(TextIdName(last).empty());
+    EXPECT_TRUE(TextIdName(past).empty());
   }
-  EXPECT_FALSE(TextIdName(last).empty());
-  EXPECT_TRUE(TextIdName(TextId::Count_).empty());
+  for (const Language lang : {Language::English, Language::Chinese}) {
+    EXPECT_TRUE(TextIn(lang, TextKey{}).empty());
+    EXPECT_TRUE(TextIn(lang, TextKey{Catalogue::Count, 0}).empty());
+  }
+  EXPECT_TRUE(TextIdName(TextKey{}).empty());
 }
 
 TEST(Catalogue, TestsRunWithTheEnglishBuild) {

@@ -20,7 +20,9 @@
 #include "app/ui/GenMFrmARM.h"
 #include "app/ui/HexGridModel.h"
 #include "tests/app/ui/NamedControl.h"
+#include "texts/ImagesTexts.h"
 #include "texts/Texts.h"
+#include "texts/WindowTexts.h"
 
 namespace qx::test {
 
@@ -143,7 +145,7 @@ inline void ExpectStatusPanelsShowTheirLongestTexts(TGenMFrmARM& window) {
   ASSERT_EQ(panels.size(), 3);
   const struct {
     int panel;
-    TextId caption, sum;
+    TextKey caption, sum;
   } cases[] = {{0, TextId::WndFileCheckSum, TextId::StatusFileChecksum},
                {1, TextId::WndChipCheckSum, TextId::StatusChipChecksum}};
   for (const auto& c : cases) {

@@ -10,6 +10,8 @@
 #include "app/ui/WindowControls.h"
 #include "programmer/OnlineChains.h"
 #include "tests/app/ui/ChipWindowSupport.h"
+#include "texts/AppTexts.h"
+#include "texts/ChipsTexts.h"
 #include "texts/Texts.h"
 
 namespace qx::test {

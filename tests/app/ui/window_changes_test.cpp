@@ -11,6 +11,7 @@
 #include "app/ui/RadioGroup.h"
 #include "chips/WindowChanges.h"
 #include "tests/app/ui/WindowFixture.h"
+#include "texts/WindowTexts.h"
 
 namespace qx {
 namespace {

@@ -17,6 +17,7 @@
 #include "app/ui/QtText.h"
 #include "tests/app/ui/ProgramRig.h"
 #include "tests/app/ui/WindowFixture.h"
+#include "texts/WindowTexts.h"
 
 namespace qx {
 namespace {
@@ -26,9 +27,9 @@ using test::WindowTest;
 struct Sender {
   const char* Handler;
   const char* Control;
-  TextId Caption;
+  TextKey Caption;
   bool HasHint;
-  TextId Hint;
+  TextKey Hint;
   bool RunsCommand;       // one of the window's commands, not the window's own
   WindowCommand Command;  // when RunsCommand
 };
@@ -49,7 +50,7 @@ const std::set<WindowCommand> kCoreCommands = {
 #include "app/WindowCommandList.def"
 };
 
-Sender Make(const char* handler, const char* control, TextId caption, bool hasHint, TextId hint) {
+Sender Make(const char* handler, const char* control, TextKey caption, bool hasHint, TextKey hint) {
   Sender s{handler, control, caption, hasHint, hint, false, WindowCommand::Count};
   for (const Named& c : kCommands) {
     if (std::string(c.Name) == handler) {

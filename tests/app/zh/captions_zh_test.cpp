@@ -18,7 +18,7 @@ TEST_F(WindowTest, ChineseBuildShowsOnlyChineseCatalogueTexts) {
   ASSERT_EQ(BuildLanguage(), Language::Chinese);
   Show();
   std::set<QString> catalogue;
-  for (std::size_t i = 0; i < kTextCount; ++i) catalogue.insert(QString::fromUtf8(Text(static_cast<TextId>(i)).data()));
+  for (const TextKey id : EveryText()) catalogue.insert(QString::fromUtf8(Text(id).data()));
 
   std::vector<std::pair<QString, QString>> shown;  // where, what
   shown.emplace_back("title", window.windowTitle());

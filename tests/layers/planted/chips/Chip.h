@@ -3,4 +3,5 @@
 #include "base/Types.h"
 #include "chips/OwnForm.h"
 #include "images/Image.h"
+#include "texts/ImagesTexts.h"
 #include "texts/Texts.h"

@@ -1,0 +1,3 @@
+#pragma once
+// Planted: the text ids of a folder above.
+#include "texts/ChipsTexts.h"

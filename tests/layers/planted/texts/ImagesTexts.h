@@ -1,0 +1,2 @@
+#pragma once
+#define QX_CATALOGUE_FILE "texts/catalogue/images.def"

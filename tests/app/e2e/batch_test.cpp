@@ -383,7 +383,7 @@ TEST(Batch, ADriverWithASegmentPastItsBodyIsRefusedAndNothingIsSent) {
     EXPECT_EQ(stats.Requests, stats.Probes);  // nothing but the link probes
     EXPECT_EQ(run.rig.U(k).DownloadDone, 0);
   }
-  run.rig.RunUntil([] { return false; }, 20);
+  run.rig.RunTicks(20);
   EXPECT_FALSE(run.ResultWritten());
   EXPECT_EQ(run.rig.op.closeRequests, 0);
 }

@@ -48,7 +48,7 @@ class UnitCommandRows : public ::testing::TestWithParam<UnitCommand> {
     v.Controls = [this] { return controls; };
     v.CustomerControls = [] { return CustomerInfoControls{}; };
     v.Apply = [](const WindowActions&) {};
-    v.AskReadAddress = [] {};
+    v.AskReadAddress = [] { return DialogEdit<ReadRange>{.Opened = true, .Edited = std::nullopt}; };
     v.ShowSerialNumber = [](const std::string&) {};
     return v;
   }
